@@ -1,0 +1,46 @@
+// AnsiString: 8-bit text in the system's ANSI code page; its length counts bytes.
+#pragma once
+
+#include <compare>
+#include <string>
+#include <string_view>
+
+class AnsiString {
+public:
+    AnsiString() = default;
+    AnsiString(const char* text) : text_(text != nullptr ? text : "") {}
+    AnsiString(const char* text, int length) : text_(text, static_cast<std::size_t>(length)) {}
+    AnsiString(std::string text) : text_(std::move(text)) {}
+    AnsiString(std::string_view text) : text_(text) {}
+
+    int Length() const { return static_cast<int>(text_.size()); }
+    bool IsEmpty() const { return text_.empty(); }
+    // A writable, zero-terminated buffer of Length() bytes; "" for the empty string.
+    char* c_str() const { return const_cast<char*>(text_.c_str()); }
+    // New bytes are zero.
+    AnsiString& SetLength(int length) {
+        text_.resize(static_cast<std::size_t>(length));
+        return *this;
+    }
+    // 1-based, as the component library counts characters.
+    char& operator[](int index) { return text_[static_cast<std::size_t>(index - 1)]; }
+    char operator[](int index) const { return text_[static_cast<std::size_t>(index - 1)]; }
+
+    AnsiString& operator+=(const AnsiString& other) {
+        text_ += other.text_;
+        return *this;
+    }
+    friend AnsiString operator+(AnsiString left, const AnsiString& right) {
+        left += right;
+        return left;
+    }
+    friend bool operator==(const AnsiString&, const AnsiString&) = default;
+    friend auto operator<=>(const AnsiString&, const AnsiString&) = default;
+
+    // For the platform's own code, which works in standard strings.
+    const std::string& str() const { return text_; }
+    operator std::string_view() const { return text_; }
+
+private:
+    std::string text_;
+};
