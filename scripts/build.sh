@@ -1,0 +1,7 @@
+#!/bin/bash
+# Configures and builds one of the presets: debug (default), asan or release.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-debug}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"

@@ -1,0 +1,22 @@
+#!/bin/bash
+# Sets up the machine, builds htmlmemo and starts it. Without a display it says so and shows
+# the program on a virtual display instead, saving a screenshot.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+scripts/build.sh release
+program=build/release/src/htmlmemo
+
+if [ ! -x "$program" ]; then
+  echo "run: the platform layer is built; the program itself is not there yet."
+  exit 0
+fi
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$program"
+fi
+
+echo "run: no display is available (DISPLAY is unset or unreachable)."
+echo "run: starting htmlmemo on a virtual display instead and saving a screenshot."
+exec tests/support/with-xvfb.sh --wm -- scripts/show-on-virtual-display.sh "$program"

@@ -1,0 +1,47 @@
+#!/bin/bash
+# Installs what building, running and testing htmlmemo need on Debian 12, and nothing twice:
+# a second run with everything present only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
+  libgtest-dev libgmock-dev
+  # the engine's sandbox for page content
+  bubblewrap xdg-dbus-proxy
+  # fonts: the window's font, and a CJK font for the clock page's two labels
+  fonts-dejavu-core fonts-wqy-microhei
+  # the code pages the tests switch between
+  locales
+  # a virtual display and the tools that drive the program from outside
+  xvfb xauth x11-utils openbox wmctrl xdotool imagemagick
+)
+LOCALES=("zh_CN GBK zh_CN.GBK" "en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8")
+
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
+    echo "setup: need root (or sudo) to run: $*" >&2; exit 1
+  fi
+}
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  as_root apt-get update -q
+  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+installed_locales=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-')
+for entry in "${LOCALES[@]}"; do
+  read -r source charset name <<<"$entry"
+  wanted=$(echo "$name" | tr 'A-Z' 'a-z' | tr -d '-')
+  if ! grep -qx "$wanted" <<<"$installed_locales"; then
+    echo "setup: generating locale $name"
+    as_root localedef -i "$source" -f "$charset" "$name"
+  fi
+done
