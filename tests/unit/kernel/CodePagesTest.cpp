@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <clocale>
 #include <string>
 
@@ -34,6 +36,9 @@ struct LabelCase {
     UINT codePage;
     std::string bytes;
     bool lossy;
+    friend std::ostream& operator<<(std::ostream& out, const LabelCase& c) {
+        return out << "cp" << c.codePage;
+    }
 };
 
 class LabelConversion : public testing::TestWithParam<LabelCase> {};
@@ -135,6 +140,9 @@ TEST(CodePages, RejectedArguments) {
 struct LocaleCase {
     const char* locale;
     UINT codePage;
+    friend std::ostream& operator<<(std::ostream& out, const LocaleCase& c) {
+        return out << c.locale;
+    }
 };
 
 class AnsiCodePage : public testing::TestWithParam<LocaleCase> {

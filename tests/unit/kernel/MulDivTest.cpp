@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 
 namespace {
 
 struct MulDivCase {
     int number, numerator, denominator, expected;
+    friend std::ostream& operator<<(std::ostream& out, const MulDivCase& c) {
+        return out << c.number << "*" << c.numerator << "/" << c.denominator;
+    }
 };
 
 class MulDivRounding : public testing::TestWithParam<MulDivCase> {};

@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 struct LoopCase {
     const char* message;
     const char* shown;
+    friend std::ostream& operator<<(std::ostream& out, const LoopCase& c) {
+        return out << testing::PrintToString(std::string(c.message));
+    }
 };
 
 class MessageLoopReport : public testing::TestWithParam<LoopCase> {};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 TEST(SysErrorMessage, TrimsTrailingSpacesControlsAndPeriods) {
@@ -18,6 +20,9 @@ TEST(SysErrorMessage, TrimsTrailingSpacesControlsAndPeriods) {
 struct OleCase {
     HRESULT result;
     const char* message;
+    friend std::ostream& operator<<(std::ostream& out, const OleCase& c) {
+        return out << std::hex << std::uppercase << static_cast<unsigned>(c.result);
+    }
 };
 
 class OleSysErrorMessage : public testing::TestWithParam<OleCase> {};
