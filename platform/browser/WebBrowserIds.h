@@ -11,7 +11,8 @@ protected:
 
 DECLARE_INTERFACE_ID(IWebBrowser2, "{D30C1661-CDAF-11D0-8A3E-00C04FC9E26E}");
 
-inline constexpr CLSID CLSID_WebBrowser = Platform::MakeGuid("{8856F961-340A-11D0-A96B-00C04FD705A2}");
+inline constexpr CLSID CLSID_WebBrowser =
+    Platform::MakeGuid("{8856F961-340A-11D0-A96B-00C04FD705A2}");
 inline constexpr IID DIID_DWebBrowserEvents2 =
     Platform::MakeGuid("{34A715A0-6587-11D0-924A-0020AFC7AC4D}");
 

@@ -41,6 +41,7 @@ struct VARIANT {
         VARIANT_BOOL boolVal;
         SCODE scode;
         BSTR bstrVal;
+        BSTR* pbstrVal;
         IUnknown* punkVal;
         IDispatch* pdispVal;
         VARIANT* pvarVal;

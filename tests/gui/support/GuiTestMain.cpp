@@ -1,8 +1,8 @@
 // Entry of the in-process GUI tests: the toolkit is started once, on a display that the test
 // runner provides (a virtual one under ctest).
 #include <gtest/gtest.h>
-#include <gtkmm/main.h>
 #include <gtk/gtk.h>
+#include <gtkmm/main.h>
 
 #include <cstdio>
 

@@ -1,0 +1,76 @@
+// The browser engine over a WebKitGTK web view.
+#pragma once
+
+#include "browser/BrowserEngine.h"
+#include "browser/GObjectPtr.h"
+#include "com/DelphiInterface.h"
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace Platform {
+
+// Documents given as streams are served to the view under a private address scheme, one
+// address per load, so the engine pulls each document's bytes from its stream as it parses.
+// A page gets no more rights than an about:blank page: it can't reach local files or open
+// windows of its own.
+class WebKitEngine final : public BrowserEngine {
+public:
+    WebKitEngine();
+    ~WebKitEngine() override;
+    WebKitEngine(const WebKitEngine&) = delete;
+    WebKitEngine& operator=(const WebKitEngine&) = delete;
+
+    void Activate(GtkWidget* parent, const RECT& position) override;
+    void SetPosition(const RECT& position) override;
+    void Deactivate() override;
+    GtkWidget* View() const override { return GTK_WIDGET(view_.get()); }
+
+    void Navigate(const std::u16string& url) override;
+    bool HasDocument() const override { return hasDocument_; }
+    void ResetDocument() override;
+    void LoadDocument(IStream* stream) override;
+
+    WebKitWebView* WebView() const { return view_.get(); }
+
+    // Answers the view's request for the document load `id` with that load's stream.
+    void ServeDocument(WebKitURISchemeRequest* request, unsigned id);
+
+private:
+    struct DocumentLoad {
+        unsigned id = 0;
+        DelphiInterface<IStream> stream;
+        ULONGLONG start = 0; // the stream's position when it was handed over
+        bool committed = false;
+        unsigned long issuedAfter = 0; // the host navigation this load follows
+    };
+
+    // The last load this engine asked the view for, and whether it has committed yet.
+    struct PendingRequest {
+        std::string uri;
+        bool committed = true;
+    };
+
+    static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static void OnResponsivenessChanged(WebKitWebView* view, GParamSpec*, gpointer self);
+    static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+    static gboolean OnResetIdle(gpointer self);
+
+    void Request(const std::string& uri);
+    void StartDocumentLoad();
+
+    GObjectPtr<WebKitWebView> view_;
+    GObjectPtr<GCancellable> cancellable_;
+    GtkWidget* parent_ = nullptr;
+    bool hasDocument_ = false;
+    DocumentLoad document_;
+    PendingRequest lastRequest_;
+    ULONGLONG shownDocumentSize_ = 0;
+    unsigned nextDocumentId_ = 0;
+    unsigned long navigations_ = 0;
+    guint resetSource_ = 0;
+};
+
+} // namespace Platform
