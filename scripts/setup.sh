@@ -14,7 +14,7 @@ PACKAGES=(
   # the code pages the tests switch between
   locales
   # a virtual display and the tools that drive the program from outside
-  xvfb xauth x11-utils openbox wmctrl xdotool imagemagick
+  xvfb xauth x11-utils openbox wmctrl xdotool xclip imagemagick
 )
 LOCALES=("zh_CN GBK zh_CN.GBK" "en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8")
 

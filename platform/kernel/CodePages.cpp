@@ -120,7 +120,7 @@ Substitute DecodeFailure(const char* at, std::size_t, void* context) {
 struct EncodeContext {
     std::string defaultChar;
     std::size_t unit; // bytes per input character unit: 2 for UTF-16LE, 1 for UTF-8
-    bool utf8Target;
+    UINT codePage;    // the target's
 };
 
 // glibc's 936 decoder drops 0xFF silently, where the system's decoder substitutes a character.
@@ -135,31 +135,63 @@ std::string_view ReplaceLoneFF(std::string_view input, UINT codePage, std::strin
     return storage;
 }
 
+// The length of the well-formed UTF-8 character at `at`, or 0 when the bytes there are not
+// one: overlong forms, surrogates and code points past U+10FFFF are malformed.
+std::size_t WellFormedUtf8Length(const unsigned char* at, std::size_t left) {
+    const unsigned char lead = at[0];
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (length > left || at[1] < low || at[1] > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((at[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
 // Encoding: a character the target lacks, or an unpaired surrogate, becomes the default
-// character; a whole surrogate pair or UTF-8 sequence counts as one character.
+// character; a surrogate pair or a well-formed UTF-8 sequence counts as one character, and
+// each byte of a malformed UTF-8 sequence as one. 1252's five undefined code points go back
+// to their bytes, as the system's decoder gave them.
 Substitute EncodeFailure(const char* at, std::size_t left, void* context) {
     const auto& encode = *static_cast<const EncodeContext*>(context);
     std::size_t skip = encode.unit;
-    if (encode.unit == 2 && left >= 4) {
+    char32_t character = 0;
+    if (encode.unit == 2) {
+        character = static_cast<unsigned char>(at[0]) | static_cast<unsigned char>(at[1]) << 8;
         const auto lead = static_cast<unsigned char>(at[1]);
-        const auto trail = static_cast<unsigned char>(at[3]);
+        const auto trail = left >= 4 ? static_cast<unsigned char>(at[3]) : 0;
         if (lead >= 0xD8 && lead <= 0xDB && trail >= 0xDC && trail <= 0xDF) {
             skip = 4;
         }
-    } else if (encode.unit == 1) {
-        const auto lead = static_cast<unsigned char>(at[0]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        skip = 1;
-        // Skip a whole well-formed character the target lacks, else only the bad byte.
-        if (length > 1 && length <= left) {
-            bool wellFormed = true;
-            for (std::size_t i = 1; i < length; ++i) {
-                wellFormed = wellFormed && (static_cast<unsigned char>(at[i]) & 0xC0) == 0x80;
-            }
-            skip = wellFormed ? length : 1;
-        }
+    } else {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(at);
+        const std::size_t length = WellFormedUtf8Length(bytes, left);
+        skip = length == 0 ? 1 : length;
+        character = length == 2 ? (bytes[0] & 0x1Fu) << 6 | (bytes[1] & 0x3Fu) : 0;
     }
-    if (encode.utf8Target) {
+    if (encode.codePage == 1252 && (character == 0x81 || character == 0x8D || character == 0x8F ||
+                                    character == 0x90 || character == 0x9D)) {
+        return {std::string(1, static_cast<char>(character)), skip, false};
+    }
+    if (encode.codePage == CP_UTF8) {
         return {std::string(Utf8Replacement), skip, true};
     }
     return {encode.defaultChar, skip, true};
@@ -263,7 +295,7 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideChar, int
         units = static_cast<std::size_t>(wideCharCount);
     }
     CountingEncodeContext context{
-        {defaultChar != nullptr ? std::string(defaultChar, 1) : "?", 2, codePage == CP_UTF8}};
+        {defaultChar != nullptr ? std::string(defaultChar, 1) : "?", 2, codePage}};
     const auto narrow = Transcode({reinterpret_cast<const char*>(wideChar), units * 2},
                                   IconvName(codePage), "UTF-16LE", CountingEncodeFailure, &context);
     if (!narrow) {
@@ -300,7 +332,7 @@ bool IsSupportedCodePage(UINT codePage) {
 
 std::string Utf8ToCodePage(std::string_view utf8, UINT codePage) {
     codePage = Resolve(codePage);
-    EncodeContext context{"?", 1, codePage == CP_UTF8};
+    EncodeContext context{"?", 1, codePage};
     // UTF-8 to UTF-8 still passes through iconv, so malformed input is repaired the same way.
     return Transcode(utf8, RequireIconvName(codePage), "UTF-8", EncodeFailure, &context).value();
 }
@@ -308,7 +340,7 @@ std::string Utf8ToCodePage(std::string_view utf8, UINT codePage) {
 std::string CodePageToUtf8(std::string_view narrow, UINT codePage) {
     codePage = Resolve(codePage);
     if (codePage == CP_UTF8) {
-        EncodeContext context{"?", 1, true};
+        EncodeContext context{"?", 1, CP_UTF8};
         return Transcode(narrow, "UTF-8", "UTF-8", EncodeFailure, &context).value();
     }
     // The decoder's replacements are UTF-16, so the text takes the way through UTF-16.
@@ -316,7 +348,7 @@ std::string CodePageToUtf8(std::string_view narrow, UINT codePage) {
     const std::string utf16 = Transcode(ReplaceLoneFF(narrow, codePage, storage), "UTF-16LE",
                                         RequireIconvName(codePage), DecodeFailure, &codePage)
                                   .value();
-    EncodeContext context{"?", 2, true};
+    EncodeContext context{"?", 2, CP_UTF8};
     return Transcode(utf16, "UTF-8", "UTF-16LE", EncodeFailure, &context).value();
 }
 

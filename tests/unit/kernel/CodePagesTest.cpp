@@ -82,6 +82,8 @@ TEST(CodePages, SurrogatesAreOneCharacter) {
 TEST(CodePages, UndecodableBytes) {
     // 1252's five undefined bytes keep their value; the euro sign sits at 0x80 in 1252 and 936.
     EXPECT_EQ(ToWide(1252, "\x80\x81\x9D"), u"\u20AC\u0081\u009D");
+    EXPECT_EQ(ToNarrow(1252, u"\u0081\u008D\u008F\u0090\u009D"), "\x81\x8D\x8F\x90\x9D")
+        << "every byte of 1252 survives the way there and back";
     EXPECT_EQ(ToWide(936, "\x80"), u"\u20AC");
     EXPECT_EQ(ToWide(936, "a\xFF"), u"a?");
     EXPECT_EQ(ToWide(936, "\x81\xFF"
@@ -178,6 +180,10 @@ TEST(CodePages, Utf8PathMatchesTheWidePath) {
     EXPECT_EQ(Platform::CodePageToUtf8("x\xB9\xD8\xBF\xAAy", 936), "x\xE5\x85\xB3\xE5\xBC\x80y");
     EXPECT_EQ(Platform::CodePageToUtf8("\xE9\x81", 1252), "\xC3\xA9\xC2\x81");
     EXPECT_EQ(Platform::Utf8ToCodePage("a\xFF", 65001), "a\xEF\xBF\xBD");
+    // Malformed sequences count byte by byte, however plausible their lead byte looks.
+    EXPECT_EQ(Platform::Utf8ToCodePage("\xC0\x80|\xED\xA0\x80|\xF4\x90\x80\x80", 1252),
+              "??|???|????");
+    EXPECT_EQ(Platform::Utf8ToCodePage("\xC2\x81", 1252), "\x81");
 }
 
 } // namespace
