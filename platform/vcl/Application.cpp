@@ -1,0 +1,164 @@
+// The message loop and its error report, form creation, the title and the icon.
+#include "vcl/Application.h"
+#include "kernel/CodePages.h"
+#include "rtl/ErrorReports.h"
+#include "vcl/ApplicationTitle.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+#include "vcl/LayoutReader.h"
+#include "vcl/Resources.h"
+#include "vcl/SignalGuard.h"
+#include "vcl/Startup.h"
+
+#include <gdkmm/pixbufloader.h>
+#include <glib.h>
+#include <gtkmm/window.h>
+
+#include <cstring>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+    SetTitle(AnsiString(Platform::Utf8ToCodePage(
+        Platform::ApplicationTitleFromFileName(Platform::ExecutableFileName()), CP_ACP)));
+    Platform::LoadApplicationIcon("MAINICON");
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+}
+
+void TApplication::SetTitle(const AnsiString& title) {
+    title_ = title;
+    // GLib keeps the first name it is given and complains about later ones.
+    static bool named = false;
+    if (!named) {
+        named = true;
+        g_set_application_name(Platform::CodePageToUtf8(title.str(), CP_ACP).c_str());
+    }
+}
+
+void TApplication::CreateForm(TComponentClass InstanceClass, void* Reference) {
+    TComponent* instance = nullptr;
+    try {
+        instance = InstanceClass->Create(this);
+        void* typed = InstanceClass->Cast(instance);
+        std::memcpy(Reference, &typed, sizeof typed);
+        if (auto* form = dynamic_cast<TCustomForm*>(instance)) {
+            Platform::ReadFormLayout(*form, *InstanceClass);
+            if (mainForm_ == nullptr) {
+                mainForm_ = dynamic_cast<TForm*>(form);
+            }
+            form->DoCreate();
+            if (form->GetVisible()) {
+                form->Show();
+            }
+        }
+    } catch (...) {
+        void* none = nullptr;
+        std::memcpy(Reference, &none, sizeof none);
+        if (instance != nullptr) {
+            if (mainForm_ == instance) {
+                mainForm_ = nullptr;
+            }
+            // Destroyed now, not at shutdown: a half-made form must not linger.
+            std::unique_ptr<TComponent> partial(instance);
+        }
+        throw;
+    }
+}
+
+void TApplication::Run() {
+    if (!teardownRegistered_) {
+        teardownRegistered_ = true;
+        Platform::AddExitProc([this] { DestroyComponents(); });
+    }
+    if (mainForm_ == nullptr) {
+        return;
+    }
+    // A failure to show the main form ends start-up; it is not the loop's to report.
+    mainForm_->ShowWithState(Platform::StartupShowCommand());
+    while (!terminated_) {
+        try {
+            HandleMessage();
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+}
+
+void TApplication::HandleMessage() {
+    // One that is already waiting goes first, rather than after a wait for a new message.
+    RaisePending();
+    g_main_context_iteration(nullptr, TRUE);
+    RaisePending();
+}
+
+void TApplication::ProcessMessages() {
+    while (g_main_context_pending(nullptr)) {
+        g_main_context_iteration(nullptr, FALSE);
+    }
+    RaisePending();
+}
+
+void TApplication::RaisePending() {
+    if (std::exception_ptr pending = Platform::TakePendingException()) {
+        std::rethrow_exception(pending);
+    }
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    // The loop may be waiting for a message; it must come round to see the flag.
+    g_main_context_wakeup(nullptr);
+}
+
+void TApplication::HandleException(TObject*) {
+    if (!std::current_exception()) {
+        return;
+    }
+    try {
+        throw;
+    } catch (Exception& e) {
+        ShowException(&e);
+    } catch (const std::exception& e) {
+        Exception wrapped(e.what());
+        ShowException(&wrapped);
+    } catch (...) {
+        Exception wrapped("Unknown exception");
+        ShowException(&wrapped);
+    }
+}
+
+void TApplication::ShowException(Exception* E) {
+    Gtk::Window* parent = mainForm_ != nullptr ? &mainForm_->GetWindow() : nullptr;
+    Platform::ShowMessageBox(parent, title_, MessageLoopReportText(E->Message), Gtk::MESSAGE_ERROR);
+}
+
+void TApplication::FormDestroyed(TCustomForm* form) {
+    if (mainForm_ != nullptr && static_cast<TCustomForm*>(mainForm_) == form) {
+        mainForm_ = nullptr;
+    }
+}
+
+namespace Platform {
+
+bool LoadApplicationIcon(const char* resourceName) {
+    if (const std::optional<std::string> data = FindResourceData(resourceName)) {
+        try {
+            Glib::RefPtr<Gdk::PixbufLoader> loader = Gdk::PixbufLoader::create("ico");
+            loader->write(reinterpret_cast<const guint8*>(data->data()), data->size());
+            loader->close();
+            if (Glib::RefPtr<Gdk::Pixbuf> icon = loader->get_pixbuf()) {
+                Gtk::Window::set_default_icon(icon);
+                return true;
+            }
+        } catch (const Glib::Error&) {
+            // Not an icon the loader can read: the theme's icon stands in.
+        }
+    }
+    Gtk::Window::set_default_icon_name("application-x-executable");
+    return false;
+}
+
+} // namespace Platform

@@ -1,0 +1,16 @@
+// The application's default title, made from the executable's file name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// The file name up to its first ".", with every character after the first one in lower case:
+// "MyApp.Tool" gives "Myapp", "htmlmemo" gives "htmlmemo". Takes and answers UTF-8.
+std::string ApplicationTitleFromFileName(std::string_view fileName);
+
+// The running executable's file name, without its directory.
+std::string ExecutableFileName();
+
+} // namespace Platform

@@ -1,0 +1,30 @@
+// Puts a stored layout onto components: makes the owned components it lists, sets the
+// properties by name, binds the form's published fields and event methods.
+#pragma once
+
+#include "vcl/Classes.h"
+#include "vcl/LayoutText.h"
+#include "vcl/MetaClass.h"
+
+#include <string_view>
+
+class TCustomForm;
+
+namespace Platform {
+
+// Reads the layout text onto `root`, whose class must be the class the text names. Objects
+// inside are made in stored order, owned by the root, parented to the root when they are
+// controls, and stored in the root's published field of their name; events bind to the
+// root's published methods. `source` names the layout in error messages. Malformed text
+// raises EParserError; a class, property, field or method that doesn't exist, or a value of
+// the wrong kind, raises EReadError (EClassNotFound for classes); both name the line and
+// column.
+void ReadComponentLayout(TComponent& root, std::string_view text, std::string_view source,
+                         const TPublishedTable* published);
+
+// The layout of a form class: the resource named after the class in upper case ("TFORM1"),
+// read onto the form and then scaled to the screen (TCustomForm::ScaleForScreen). A class
+// without such a resource raises EResNotFound.
+void ReadFormLayout(TCustomForm& form, const TMetaClass& formClass);
+
+} // namespace Platform

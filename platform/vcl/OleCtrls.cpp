@@ -1,0 +1,233 @@
+// Hosting an OLE control: creation, in-place activation in a GtkFixed, extents and teardown.
+#include "vcl/OleCtrls.h"
+#include "com/ComObject.h"
+#include "com/HGlobalStream.h"
+#include "com/Ole.h"
+#include "com/PersistStreamInit.h"
+#include "kernel/GlobalMemory.h"
+#include "kernel/MulDiv.h"
+#include "rtl/Exceptions.h"
+#include "vcl/Screen.h"
+#include "vcl/StoredProperties.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int HimetricPerInch = 2540;
+
+// The container's side of the object. This container asks nothing of its objects.
+class ClientSite final : public Platform::ComObject<IOleClientSite> {
+public:
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+};
+
+// Receives the object's events and handles none of them.
+class EventSink final : public Platform::ComObject<IDispatch> {
+public:
+    explicit EventSink(REFIID events) : events_(events) {}
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        if (count == nullptr) {
+            return E_POINTER;
+        }
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+        if (info != nullptr) {
+            *info = nullptr;
+        }
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        return S_OK;
+    }
+
+protected:
+    // The object asks for its events interface when the sink is advised.
+    void* QueryMore(REFIID riid) override {
+        return riid == events_ ? static_cast<IDispatch*>(this) : nullptr;
+    }
+
+private:
+    IID events_;
+};
+
+} // namespace
+
+TOleControl::TOleControl(TComponent* AOwner, REFCLSID clsid, REFIID eventsIid)
+    : TWinControl(AOwner), clsid_(clsid), eventsIid_(eventsIid) {
+    StoreBounds(0, 0, 100, 50);
+    fixed_.set_size_request(100, 50);
+    SetTabStop(true);
+    SetWidget(fixed_);
+    OleCheck(CoCreateInstance(clsid_, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                              IID_IOleObject, reinterpret_cast<void**>(&oleObject_)));
+    if (FAILED(oleObject_->GetMiscStatus(DVASPECT_CONTENT, &miscStatus_))) {
+        miscStatus_ = 0;
+    }
+    // Objects that act like labels, or never take the user interface, are no tab stops.
+    if ((miscStatus_ & (OLEMISC_ACTSLIKELABEL | OLEMISC_NOUIACTIVATE)) != 0) {
+        SetTabStop(false);
+    }
+}
+
+TOleControl::~TOleControl() {
+    DestroyControl();
+}
+
+_di_IDispatch TOleControl::GetControlDispatch() const {
+    _di_IDispatch dispatch;
+    if (!oleObject_ || !oleObject_.Supports(dispatch)) {
+        OleError(E_NOINTERFACE);
+    }
+    return dispatch;
+}
+
+void TOleControl::CreateWnd() {
+    LoadControlData();
+    ConnectEvents();
+    if (!site_) {
+        ClientSite* site = Platform::NewComObject<ClientSite>();
+        if (site == nullptr) {
+            OleError(E_OUTOFMEMORY);
+        }
+        site_ = _di_IOleClientSite::Adopt(site);
+    }
+    OleCheck(oleObject_->SetClientSite(site_));
+    siteSet_ = true;
+    RECT position{0, 0, GetWidth(), GetHeight()};
+    OleCheck(oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0,
+                                Platform::HandleOf(static_cast<Gtk::Widget&>(fixed_).gobj()),
+                                &position));
+    if (!oleObject_.Supports(inPlaceObject_)) {
+        throw EOleError("OLE control activation failed");
+    }
+    AdoptReportedExtent();
+    SetObjectRects();
+}
+
+void TOleControl::LoadControlData() {
+    _di_IPersistStreamInit persist;
+    if (controlData_.empty() || !oleObject_.Supports(persist)) {
+        return;
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, controlData_.size());
+    if (block == nullptr) {
+        OleError(E_OUTOFMEMORY);
+    }
+    std::memcpy(GlobalLock(block), controlData_.data(), controlData_.size());
+    GlobalUnlock(block);
+    _di_IStream stream;
+    const HRESULT created = CreateStreamOnHGlobal(block, TRUE, &stream);
+    if (FAILED(created)) {
+        GlobalFree(block);
+        OleError(created);
+    }
+    OleCheck(persist->Load(stream));
+}
+
+void TOleControl::ConnectEvents() {
+    _di_IConnectionPointContainer container;
+    _di_IConnectionPoint point;
+    if (!oleObject_.Supports(container) ||
+        FAILED(container->FindConnectionPoint(eventsIid_, &point)) || !point) {
+        return; // an object without these events just has none to tell
+    }
+    EventSink* sink = Platform::NewComObject<EventSink>(eventsIid_);
+    if (sink == nullptr) {
+        OleError(E_OUTOFMEMORY);
+    }
+    const _di_IUnknown held = _di_IUnknown::Adopt(static_cast<IDispatch*>(sink));
+    DWORD cookie = 0;
+    if (SUCCEEDED(point->Advise(held, &cookie))) {
+        eventPoint_ = point;
+        eventCookie_ = cookie;
+    }
+}
+
+void TOleControl::AdoptReportedExtent() {
+    SIZEL extent{};
+    if (FAILED(oleObject_->GetExtent(DVASPECT_CONTENT, &extent))) {
+        return;
+    }
+    const int pixelsPerInch = Platform::ScreenPixelsPerInch();
+    const int width = MulDiv(extent.cx, pixelsPerInch, HimetricPerInch);
+    const int height = MulDiv(extent.cy, pixelsPerInch, HimetricPerInch);
+    if (width >= 0 && height >= 0) {
+        // The object told its size itself; telling it back would be an echo.
+        TWinControl::SetBounds(GetLeft(), GetTop(), width, height);
+    }
+}
+
+void TOleControl::SetObjectRects() {
+    if (inPlaceObject_) {
+        const RECT position{0, 0, GetWidth(), GetHeight()};
+        inPlaceObject_->SetObjectRects(&position, &position);
+    }
+}
+
+void TOleControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (oleObject_ && (AWidth != GetWidth() || AHeight != GetHeight())) {
+        const int pixelsPerInch = Platform::ScreenPixelsPerInch();
+        SIZEL extent{MulDiv(AWidth, HimetricPerInch, pixelsPerInch),
+                     MulDiv(AHeight, HimetricPerInch, pixelsPerInch)};
+        if (FAILED(oleObject_->SetExtent(DVASPECT_CONTENT, &extent))) {
+            AWidth = GetWidth();
+            AHeight = GetHeight();
+        }
+    }
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    SetObjectRects();
+}
+
+bool TOleControl::TakeFocus(bool forward) {
+    // The object's widget sits in the fixed; it takes the focus even before the window is
+    // mapped, which the fixed's own focus search would not allow.
+    std::vector<Gtk::Widget*> children = fixed_.get_children();
+    if (!forward) {
+        std::reverse(children.begin(), children.end());
+    }
+    for (Gtk::Widget* child : children) {
+        if (child->get_visible() &&
+            child->child_focus(forward ? Gtk::DIR_TAB_FORWARD : Gtk::DIR_TAB_BACKWARD)) {
+            return Focused();
+        }
+    }
+    return false;
+}
+
+void TOleControl::DestroyControl() noexcept {
+    if (inPlaceObject_) {
+        inPlaceObject_->InPlaceDeactivate();
+        inPlaceObject_.Clear();
+    }
+    if (eventPoint_) {
+        eventPoint_->Unadvise(eventCookie_);
+        eventPoint_.Clear();
+    }
+    if (oleObject_) {
+        oleObject_->Close(OLECLOSE_NOSAVE);
+        oleObject_->SetClientSite(nullptr);
+        oleObject_.Clear();
+    }
+    site_.Clear();
+}
+
+const Platform::PropertyTable& TOleControl::StoredProperties() const {
+    static const Platform::PropertyTable table = [this] {
+        Platform::PropertyTable properties(&TWinControl::StoredProperties());
+        properties.Binary("ControlData", &TOleControl::SetControlData);
+        return properties;
+    }();
+    return table;
+}

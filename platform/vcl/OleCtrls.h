@@ -1,0 +1,64 @@
+// OLE controls: controls whose content is a COM object that draws itself in a window of the
+// form, its in-place activation and its size in HIMETRIC units.
+#pragma once
+
+#include "com/Dispatch.h"
+#include "com/OleControl.h"
+#include "vcl/Controls.h"
+
+#include <gtkmm/fixed.h>
+
+#include <vector>
+
+class TOleControl : public TWinControl {
+public:
+    ~TOleControl() override;
+
+    // Resizing tells the object its new extent first; an object that refuses keeps the
+    // control at its size.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    // The state the object loads when its window is made, as the layout stores it.
+    const std::vector<BYTE>& GetControlData() const { return controlData_; }
+    void SetControlData(const std::vector<BYTE>& data) { controlData_ = data; }
+
+    _di_IOleObject GetOleObject() const { return oleObject_; }
+    // The object's automation interface.
+    _di_IDispatch GetControlDispatch() const;
+    // What IOleObject::GetMiscStatus reported at creation (OLEMISC_...).
+    DWORD GetMiscStatus() const { return miscStatus_; }
+
+    bool TakeFocus(bool forward) override;
+    const Platform::PropertyTable& StoredProperties() const override;
+
+    // The window the object is activated in; the object puts its own widget into it.
+    Gtk::Fixed& GetFixed() { return fixed_; }
+
+protected:
+    // Creates the object of class `clsid` (an unregistered class raises EOleSysError). Its
+    // events are connected through `eventsIid` once it is activated.
+    __fastcall TOleControl(TComponent* AOwner, REFCLSID clsid, REFIID eventsIid);
+
+    // Loads the stored state, connects the events, and activates the object in place.
+    void CreateWnd() override;
+
+private:
+    void LoadControlData();
+    void ConnectEvents();
+    void AdoptReportedExtent();
+    void SetObjectRects();
+    // Undoes whatever activation got done; never raises.
+    void DestroyControl() noexcept;
+
+    CLSID clsid_;
+    IID eventsIid_;
+    Gtk::Fixed fixed_;
+    std::vector<BYTE> controlData_;
+    DWORD miscStatus_ = 0;
+    _di_IOleObject oleObject_;
+    _di_IOleClientSite site_;
+    _di_IOleInPlaceObject inPlaceObject_;
+    _di_IConnectionPoint eventPoint_;
+    DWORD eventCookie_ = 0;
+    bool siteSet_ = false;
+};

@@ -1,0 +1,145 @@
+// Screen resolution from the X server, font aliases through fontconfig, and text measuring
+// through Pango.
+#include "vcl/Screen.h"
+#include "kernel/CodePages.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gdk/gdk.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace Platform {
+
+namespace {
+
+int Round(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+// Maps the component library's stock font onto DejaVu Sans, whose ascent plus descent at 11
+// pixels is the 13 pixels layouts store as TextHeight at 96 pixels per inch.
+constexpr const char* AliasConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="pattern">
+    <test name="family" qual="any"><string>MS Sans Serif</string></test>
+    <edit name="family" mode="assign" binding="same"><string>DejaVu Sans</string></edit>
+  </match>
+</fontconfig>
+)";
+
+struct LayoutDeleter {
+    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+struct ContextDeleter {
+    void operator()(PangoContext* context) const { g_object_unref(context); }
+};
+struct DescriptionDeleter {
+    void operator()(PangoFontDescription* description) const {
+        pango_font_description_free(description);
+    }
+};
+
+// Logical height of "0" at a pixel size, in Pango units, with metrics unhinted so that the
+// result doesn't depend on the hinting settings of the display.
+int LogicalHeightUnits(const AnsiString& fontName, int pixelSize) {
+    std::unique_ptr<PangoContext, ContextDeleter> context(gdk_pango_context_get());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context.get(), options);
+    cairo_font_options_destroy(options);
+
+    std::unique_ptr<PangoFontDescription, DescriptionDeleter> description(
+        pango_font_description_new());
+    const std::string family = CodePageToUtf8(fontName.str(), CP_ACP);
+    pango_font_description_set_family(description.get(), family.c_str());
+    pango_font_description_set_absolute_size(description.get(), pixelSize * PANGO_SCALE);
+
+    std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_layout_new(context.get()));
+    pango_layout_set_font_description(layout.get(), description.get());
+    pango_layout_set_text(layout.get(), "0", 1);
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    return logical.height;
+}
+
+} // namespace
+
+int ScreenPixelsPerInch() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return 96;
+    }
+#ifdef GDK_WINDOWING_X11
+    // The monitors that RandR describes carry no size of their own on a virtual server, and
+    // the server then invents one at 96 pixels per inch; the core screen keeps the real one.
+    if (GDK_IS_X11_DISPLAY(display)) {
+        Display* xdisplay = gdk_x11_display_get_xdisplay(display);
+        const int screen = DefaultScreen(xdisplay);
+        const int millimetres = DisplayHeightMM(xdisplay, screen);
+        if (millimetres > 0) {
+            return Round(DisplayHeight(xdisplay, screen) * 25.4 / millimetres);
+        }
+    }
+#endif
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) {
+        return 96;
+    }
+    GdkRectangle geometry{};
+    gdk_monitor_get_geometry(monitor, &geometry);
+    const int millimetres = gdk_monitor_get_height_mm(monitor);
+    if (millimetres <= 0) {
+        return 96;
+    }
+    return Round(geometry.height * gdk_monitor_get_scale_factor(monitor) * 25.4 / millimetres);
+}
+
+void RegisterFontAliases() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    FcInit();
+    FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
+                                   reinterpret_cast<const FcChar8*>(AliasConfig), FcTrue);
+    // A font map made before the alias existed has matched names already; let it start over.
+    PangoFontMap* fontMap = pango_cairo_font_map_get_default();
+    if (PANGO_IS_FC_FONT_MAP(fontMap)) {
+        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap));
+    }
+}
+
+int FontPixelSize(const AnsiString& fontName, int fontHeight) {
+    if (fontHeight < 0) {
+        return -fontHeight;
+    }
+    if (fontHeight == 0) {
+        return 11;
+    }
+    // A cell height: the pixel size whose ascent plus descent comes nearest to it.
+    const int reference = LogicalHeightUnits(fontName, 100);
+    if (reference <= 0) {
+        return fontHeight;
+    }
+    return std::max(1, Round(fontHeight * 100.0 * PANGO_SCALE / reference));
+}
+
+int TextHeightOf(const AnsiString& fontName, int fontHeight) {
+    return PANGO_PIXELS(LogicalHeightUnits(fontName, FontPixelSize(fontName, fontHeight)));
+}
+
+} // namespace Platform

@@ -1,0 +1,163 @@
+// Start-up and shutdown around the program's WinMain.
+#include "vcl/Startup.h"
+#include "browser/WebBrowserClass.h"
+#include "rtl/ErrorReports.h"
+#include "rtl/Exceptions.h"
+#include "vcl/Application.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Screen.h"
+#include "vcl/ShowWindow.h"
+#include "vcl/UnitSections.h"
+
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <exception>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+int showCommand = SW_SHOWDEFAULT;
+
+std::vector<std::function<void()>>& ExitProcs() {
+    static std::vector<std::function<void()>> procedures;
+    return procedures;
+}
+
+std::string CommandLineAfterProgram(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += argv[i];
+    }
+    return line;
+}
+
+HINSTANCE ProgramInstance() {
+    Dl_info info{};
+    dladdr(reinterpret_cast<const void*>(&RunProgram), &info);
+    return static_cast<HINSTANCE>(info.dli_fbase);
+}
+
+} // namespace
+
+int TakeStartupShowCommand() {
+    int result = SW_SHOWDEFAULT;
+    if (const char* value = std::getenv(StartupShowWindowVariable)) {
+        char* end = nullptr;
+        const long number = std::strtol(value, &end, 10);
+        if (end != value && *end == '\0' && number >= 0 && number <= 0xFFFF) {
+            result = static_cast<int>(number);
+        }
+    }
+    unsetenv(StartupShowWindowVariable);
+    return result;
+}
+
+int StartupShowCommand() {
+    return showCommand;
+}
+
+void SetStartupShowCommand(int command) {
+    showCommand = command;
+}
+
+void AddExitProc(std::function<void()> procedure) {
+    ExitProcs().push_back(std::move(procedure));
+}
+
+void RunExitProcs() {
+    while (!ExitProcs().empty()) {
+        std::function<void()> procedure = std::move(ExitProcs().back());
+        ExitProcs().pop_back();
+        procedure();
+    }
+}
+
+StartupErrorDetails DescribeCurrentException() {
+    StartupErrorDetails details;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        details.className = e.ClassName();
+        const CodeOrigin origin = OriginOf(e.ExceptAddress());
+        details.moduleName = origin.moduleName;
+        details.offset = origin.offset;
+        details.message = e.Message;
+        return details;
+    } catch (const std::exception& e) {
+        details.message = e.what();
+    } catch (...) {
+    }
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    details.className = type != nullptr ? ClassNameOf(*type) : AnsiString("Exception");
+    const CodeOrigin origin = OriginOf(nullptr);
+    details.moduleName = origin.moduleName;
+    details.offset = origin.offset;
+    return details;
+}
+
+void ShowStartupError() {
+    const StartupErrorDetails details = DescribeCurrentException();
+    const AnsiString text =
+        StartupReportText(details.className, details.moduleName, details.offset, details.message);
+    ShowMessageBox(nullptr, "Application Error", text, Gtk::MESSAGE_ERROR);
+}
+
+int RunProgram(int argc, char** argv, WinMainFunction winMain) {
+    if (!gtk_init_check(&argc, &argv)) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "%s: cannot open the display%s%s%s; the program needs a graphical "
+                     "session (set DISPLAY)\n",
+                     argc > 0 ? argv[0] : "program", display ? " \"" : "", display ? display : "",
+                     display ? "\"" : "");
+        return 1;
+    }
+    Gtk::Main::init_gtkmm_internals();
+    RegisterFontAliases();
+
+    auto application = std::make_unique<TApplication>(nullptr);
+    Application = application.get();
+    RegisterWebBrowserClass();
+    SetStartupShowCommand(TakeStartupShowCommand());
+
+    int exitCode = 0;
+    try {
+        RunUnitInitializations();
+        std::string commandLine = CommandLineAfterProgram(argc, argv);
+        exitCode = winMain(ProgramInstance(), nullptr, commandLine.data(), StartupShowCommand());
+    } catch (...) {
+        ShowStartupError();
+        exitCode = 1;
+    }
+
+    // Windows, and the COM objects their controls hold, go before the units leave OLE.
+    try {
+        RunExitProcs();
+        // Forms made without Run ever registering their teardown go here as well.
+        application->DestroyComponents();
+        RunUnitFinalizations();
+    } catch (...) {
+        const StartupErrorDetails details = DescribeCurrentException();
+        std::fprintf(stderr, "%s during shutdown: %s\n", details.className.c_str(),
+                     details.message.c_str());
+        exitCode = exitCode == 0 ? 1 : exitCode;
+    }
+    Application = nullptr;
+    application.reset();
+    return exitCode;
+}
+
+} // namespace Platform

@@ -1,0 +1,58 @@
+// The program's life around WinMain: platform start-up, the units' steps, the start-up error
+// report, and shutdown in the order that takes windows and COM objects down before the units
+// leave OLE.
+#pragma once
+
+#include "kernel/WinTypes.h"
+#include "rtl/AnsiString.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Platform {
+
+using WinMainFunction = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine,
+                                int showCommand);
+
+// The whole program:
+//  1. starts the toolkit (exit code 1 with a message when there is no display), the font
+//     aliases, the application object and the browser control's class, and takes the start-up
+//     show command from the environment;
+//  2. runs the units' initializations;
+//  3. calls WinMain; an exception that escapes it is shown in the start-up error report and
+//     makes the exit code 1, otherwise the exit code is what WinMain answers;
+//  4. runs the exit procedures (the application's windows go here);
+//  5. runs the units' finalizations;
+//  6. destroys the application object.
+int RunProgram(int argc, char** argv, WinMainFunction winMain);
+
+// The environment variable that carries the start-up show command (an SW_ number), as
+// DESKTOP_STARTUP_ID carries the start-up notification.
+inline constexpr const char* StartupShowWindowVariable = "DESKTOP_STARTUP_SHOWWINDOW";
+
+// Reads the show command from the environment and removes it there, so that child processes
+// don't inherit it. SW_SHOWDEFAULT when it is unset or not a number.
+int TakeStartupShowCommand();
+// The show command the main form first appears with.
+int StartupShowCommand();
+void SetStartupShowCommand(int showCommand);
+
+// Procedures that run once, at process end before the units finalize, the latest first.
+void AddExitProc(std::function<void()> procedure);
+void RunExitProcs();
+
+// What the start-up error report says about the exception being handled (call it inside a
+// catch block).
+struct StartupErrorDetails {
+    AnsiString className;
+    AnsiString moduleName;
+    std::uintptr_t offset = 0;
+    AnsiString message;
+};
+StartupErrorDetails DescribeCurrentException();
+
+// The start-up error report for the exception being handled: a modal error box with no
+// parent, titled "Application Error".
+void ShowStartupError();
+
+} // namespace Platform

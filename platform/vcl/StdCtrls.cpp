@@ -1,0 +1,247 @@
+// Buttons and memos over GtkButton and GtkTextView.
+#include "vcl/StdCtrls.h"
+#include "kernel/CodePages.h"
+#include "vcl/SignalGuard.h"
+#include "vcl/StoredProperties.h"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+namespace {
+
+std::string Utf8(const AnsiString& text) {
+    return Platform::CodePageToUtf8(text.str(), CP_ACP);
+}
+
+// The memo hides its selection while it doesn't have the focus, as an edit control does.
+void InstallMemoStyle(const Glib::RefPtr<Gdk::Screen>& screen) {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    Glib::RefPtr<Gtk::CssProvider> css = Gtk::CssProvider::create();
+    css->load_from_data(
+        "textview.vcl-memo text selection { background-color: transparent; color: inherit; }\n"
+        "textview.vcl-memo:focus text selection { background-color: @theme_selected_bg_color; "
+        "color: @theme_selected_fg_color; }\n");
+    Gtk::StyleContext::add_provider_for_screen(screen, css,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+const Platform::NamedValues& ScrollStyleNames() {
+    static const Platform::NamedValues names{{"ssNone", ssNone},
+                                             {"ssHorizontal", ssHorizontal},
+                                             {"ssVertical", ssVertical},
+                                             {"ssBoth", ssBoth}};
+    return names;
+}
+
+} // namespace
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+    StoreBounds(0, 0, 75, 25);
+    SetTabStop(true);
+    // Not the window's default: Enter and Esc in other controls never press it.
+    button_.set_can_default(false);
+    button_.set_use_underline(true);
+    button_.set_size_request(75, 25);
+    button_.signal_clicked().connect(sigc::mem_fun(*this, &TButton::OnClicked));
+    SetWidget(button_);
+}
+
+void TButton::SetText(const AnsiString& caption) {
+    caption_ = caption;
+    button_.set_label(Platform::CaptionToMnemonic(Utf8(caption)));
+}
+
+void TButton::OnClicked() {
+    Platform::Guarded([this] { Click(); });
+}
+
+const Platform::PropertyTable& TButton::StoredProperties() const {
+    static const Platform::PropertyTable table = [this] {
+        Platform::PropertyTable properties(&TWinControl::StoredProperties());
+        properties.String("Caption", &TButton::SetText).Event("OnClick", &TButton::SetOnClick);
+        return properties;
+    }();
+    return table;
+}
+
+int TMemoStrings::Add(const AnsiString& S) {
+    const int index = GetCount();
+    memo_.AppendText(S + "\r\n");
+    return index;
+}
+
+void TMemoStrings::Clear() {
+    memo_.SetText("");
+}
+
+int TMemoStrings::GetCount() const {
+    return static_cast<int>(Platform::SplitLines(memo_.GetText().str()).size());
+}
+
+AnsiString TMemoStrings::GetStrings(int Index) const {
+    const std::vector<AnsiString> lines = Platform::SplitLines(memo_.GetText().str());
+    if (Index < 0 || Index >= static_cast<int>(lines.size())) {
+        Error("List index out of bounds", Index);
+    }
+    return lines[static_cast<std::size_t>(Index)];
+}
+
+void TMemoStrings::SetText(const AnsiString& text) {
+    memo_.SetText(text);
+}
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), Lines(&lines_), lines_(*this) {
+    StoreBounds(0, 0, 185, 89);
+    SetTabStop(true);
+    scroller_.set_shadow_type(Gtk::SHADOW_IN);
+    scroller_.set_overlay_scrolling(false);
+    scroller_.add(view_);
+    scroller_.set_size_request(185, 89);
+    view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    // Tab moves the focus on; Enter starts a new line.
+    view_.set_accepts_tab(false);
+    view_.get_style_context()->add_class("vcl-memo");
+    view_.show();
+    InstallMemoStyle(view_.get_screen());
+    view_.get_buffer()->signal_changed().connect([this] { ++version_; });
+    UpdatePolicy();
+    SetWidget(scroller_);
+}
+
+AnsiString TMemo::GetText() const {
+    // Reading the text changes nothing, but the toolkit's iterators want a mutable buffer.
+    Glib::RefPtr<Gtk::TextBuffer> buffer = const_cast<Gtk::TextView&>(view_).get_buffer();
+    const Glib::ustring text = buffer->get_text(buffer->begin(), buffer->end(), true);
+    return AnsiString(Platform::BufferToNarrow(text.raw()));
+}
+
+void TMemo::SetText(const AnsiString& text) {
+    view_.get_buffer()->set_text(Platform::NarrowToBuffer(text.str()));
+}
+
+void TMemo::AppendText(const AnsiString& text) {
+    Glib::RefPtr<Gtk::TextBuffer> buffer = view_.get_buffer();
+    buffer->insert(buffer->end(), Platform::NarrowToBuffer(text.str()));
+}
+
+void TMemo::SelectAll() {
+    Glib::RefPtr<Gtk::TextBuffer> buffer = view_.get_buffer();
+    buffer->select_range(buffer->begin(), buffer->end());
+}
+
+int TMemo::GetTextLen() {
+    converted_ = GetText();
+    convertedVersion_ = version_;
+    return converted_->Length();
+}
+
+AnsiString TMemo::TextForBuffer() {
+    std::optional<AnsiString> cached = std::move(converted_);
+    converted_.reset();
+    if (cached && convertedVersion_ == version_) {
+        return std::move(*cached);
+    }
+    return GetText();
+}
+
+void TMemo::SetWordWrap(bool value) {
+    wordWrap_ = value;
+    view_.set_wrap_mode(value ? Gtk::WRAP_WORD_CHAR : Gtk::WRAP_NONE);
+    UpdatePolicy();
+}
+
+void TMemo::SetScrollBars(TScrollStyle value) {
+    scrollBars_ = value;
+    UpdatePolicy();
+}
+
+void TMemo::UpdatePolicy() {
+    // Without bars the view still scrolls to the cursor (EXTERNAL); NEVER across would make
+    // the view as wide as its longest line when lines don't wrap.
+    const bool across = scrollBars_ == ssHorizontal || scrollBars_ == ssBoth;
+    const bool down = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+    const Gtk::PolicyType horizontal = across && !wordWrap_ ? Gtk::POLICY_AUTOMATIC
+                                       : wordWrap_          ? Gtk::POLICY_NEVER
+                                                            : Gtk::POLICY_EXTERNAL;
+    scroller_.set_policy(horizontal, down ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_EXTERNAL);
+}
+
+const Platform::PropertyTable& TMemo::StoredProperties() const {
+    static const Platform::PropertyTable table = [this] {
+        Platform::PropertyTable properties(&TWinControl::StoredProperties());
+        properties.Strings("Lines.Strings", &TMemo::GetLines)
+            .Boolean("WordWrap", &TMemo::SetWordWrap)
+            .Boolean("ReadOnly", &TMemo::SetReadOnly)
+            .Enumeration("ScrollBars", &TMemo::SetScrollBarsValue, ScrollStyleNames())
+            .Event("OnClick", &TMemo::SetOnClick);
+        return properties;
+    }();
+    return table;
+}
+
+namespace Platform {
+
+std::string BufferToNarrow(std::string_view utf8) {
+    std::string text;
+    text.reserve(utf8.size() + utf8.size() / 16);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\r') {
+            text += "\r\n";
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') {
+                ++i;
+            }
+        } else if (c == '\n') {
+            text += "\r\n";
+        } else if (c == '\xE2' && utf8.substr(i, 3) == "\xE2\x80\xA9") {
+            text += "\r\n"; // U+2029, the paragraph separator
+            i += 2;
+        } else {
+            text += c;
+        }
+    }
+    return Utf8ToCodePage(text, CP_ACP);
+}
+
+std::string NarrowToBuffer(std::string_view narrow) {
+    const std::string utf8 = CodePageToUtf8(narrow, CP_ACP);
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r') {
+            text += '\n';
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            text += utf8[i];
+        }
+    }
+    return text;
+}
+
+std::string CaptionToMnemonic(std::string_view utf8) {
+    std::string label;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '&') {
+            if (i + 1 < utf8.size() && utf8[i + 1] == '&') {
+                label += '&';
+                ++i;
+            } else if (i + 1 < utf8.size()) {
+                label += '_';
+            }
+        } else if (c == '_') {
+            label += "__";
+        } else {
+            label += c;
+        }
+    }
+    return label;
+}
+
+} // namespace Platform
