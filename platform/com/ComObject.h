@@ -34,10 +34,7 @@ public:
         if (riid == IID_IUnknown) {
             *object = static_cast<IUnknown*>(static_cast<First*>(this));
         } else {
-            ((riid == InterfaceId<Interfaces>::value
-                  ? (*object = static_cast<Interfaces*>(this), true)
-                  : false) ||
-             ...);
+            *object = FindListed<Interfaces...>(riid);
         }
         if (*object == nullptr) {
             *object = QueryMore(riid);
@@ -69,6 +66,18 @@ protected:
     ULONG References() const { return references_; }
 
 private:
+    template <class Head, class... Tail>
+    void* FindListed(REFIID riid) {
+        if (riid == InterfaceId<Head>::value) {
+            return static_cast<Head*>(this);
+        }
+        if constexpr (sizeof...(Tail) > 0) {
+            return FindListed<Tail...>(riid);
+        } else {
+            return nullptr;
+        }
+    }
+
     template <class Head, class...>
     struct FirstOf {
         using type = Head;

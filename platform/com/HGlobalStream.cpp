@@ -36,20 +36,26 @@ public:
     BYTE* Bytes() const { return static_cast<BYTE*>(handle_); }
     ULONGLONG Size() const { return size_; }
 
+    // Bytes that come (back) into the stream read as zero, whether the block had to grow for
+    // them or still held stale content from before a shrink.
     bool Resize(ULONGLONG newSize) {
         if (newSize > SIZE_MAX) {
             return false;
         }
-        if (newSize > GlobalSize(handle_)) {
-            HGLOBAL grown =
-                GlobalReAlloc(handle_, static_cast<SIZE_T>(newSize), GMEM_MOVEABLE | GMEM_ZEROINIT);
+        const SIZE_T capacity = GlobalSize(handle_);
+        if (newSize > capacity) {
+            HGLOBAL grown = GlobalReAlloc(handle_, static_cast<SIZE_T>(newSize),
+                                          GMEM_MOVEABLE | GMEM_ZEROINIT);
             if (grown == nullptr) {
                 return false;
             }
             handle_ = grown;
-        } else if (newSize > size_) {
-            // Bytes that come back into the stream read as zero, not as stale content.
-            std::memset(Bytes() + size_, 0, static_cast<std::size_t>(newSize - size_));
+        }
+        if (newSize > size_) {
+            const ULONGLONG staleEnd = std::min<ULONGLONG>(newSize, capacity);
+            if (staleEnd > size_) {
+                std::memset(Bytes() + size_, 0, static_cast<std::size_t>(staleEnd - size_));
+            }
         }
         size_ = newSize;
         return true;

@@ -166,6 +166,30 @@ std::size_t WellFormedUtf8Length(const unsigned char* at, std::size_t left) {
     return length;
 }
 
+// UTF-8 with every malformed byte replaced by U+FFFD. glibc's UTF-8 to UTF-8 conversion lets
+// some malformed sequences through (code points past U+10FFFF), so this one is done here.
+std::string RepairUtf8(std::string_view text) {
+    std::string repaired;
+    repaired.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (bytes[at] < 0x80) {
+            repaired.push_back(static_cast<char>(bytes[at++]));
+            continue;
+        }
+        const std::size_t length = WellFormedUtf8Length(bytes + at, text.size() - at);
+        if (length == 0) {
+            repaired.append(Utf8Replacement);
+            ++at;
+        } else {
+            repaired.append(text.substr(at, length));
+            at += length;
+        }
+    }
+    return repaired;
+}
+
 // Encoding: a character the target lacks, or an unpaired surrogate, becomes the default
 // character; a surrogate pair or a well-formed UTF-8 sequence counts as one character, and
 // each byte of a malformed UTF-8 sequence as one. 1252's five undefined code points go back
@@ -332,16 +356,17 @@ bool IsSupportedCodePage(UINT codePage) {
 
 std::string Utf8ToCodePage(std::string_view utf8, UINT codePage) {
     codePage = Resolve(codePage);
+    if (codePage == CP_UTF8) {
+        return RepairUtf8(utf8);
+    }
     EncodeContext context{"?", 1, codePage};
-    // UTF-8 to UTF-8 still passes through iconv, so malformed input is repaired the same way.
     return Transcode(utf8, RequireIconvName(codePage), "UTF-8", EncodeFailure, &context).value();
 }
 
 std::string CodePageToUtf8(std::string_view narrow, UINT codePage) {
     codePage = Resolve(codePage);
     if (codePage == CP_UTF8) {
-        EncodeContext context{"?", 1, CP_UTF8};
-        return Transcode(narrow, "UTF-8", "UTF-8", EncodeFailure, &context).value();
+        return RepairUtf8(narrow);
     }
     // The decoder's replacements are UTF-16, so the text takes the way through UTF-16.
     std::string storage;

@@ -125,6 +125,16 @@ TEST(HGlobalStream, SeekWriteAndSetSize) {
     EXPECT_EQ(ReadAll(stream), std::string("hel\0\0\0", 6)) << "regrown bytes are zero";
 }
 
+TEST(HGlobalStream, ShrunkenBytesReadAsZeroWhenTheBlockRegrows) {
+    _di_IStream stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(BlockWith("0123456789", 0), TRUE, &stream), S_OK);
+    ULARGE_INTEGER size{};
+    ASSERT_EQ(stream->SetSize(size), S_OK);
+    size.QuadPart = 100; // past the block's capacity, so the block moves and grows
+    ASSERT_EQ(stream->SetSize(size), S_OK);
+    EXPECT_EQ(ReadAll(stream), std::string(100, '\0'));
+}
+
 TEST(HGlobalStream, ForcedCreationFailureLeavesTheBlockWithTheCaller) {
     HGLOBAL block = BlockWith("x");
     ComTesting::FailCreateStreamOnHGlobal(E_OUTOFMEMORY);

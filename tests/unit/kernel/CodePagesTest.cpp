@@ -184,6 +184,9 @@ TEST(CodePages, Utf8PathMatchesTheWidePath) {
     EXPECT_EQ(Platform::Utf8ToCodePage("\xC0\x80|\xED\xA0\x80|\xF4\x90\x80\x80", 1252),
               "??|???|????");
     EXPECT_EQ(Platform::Utf8ToCodePage("\xC2\x81", 1252), "\x81");
+    // Past U+10FFFF is malformed in UTF-8 as well, not only in the other pages.
+    EXPECT_EQ(Platform::CodePageToUtf8("\xF4\x90\x80\x80", 65001),
+              "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 } // namespace
