@@ -60,6 +60,10 @@ struct ScrollCase {
     bool vertical;
 };
 
+void PrintTo(const ScrollCase& c, std::ostream* out) {
+    *out << c.clientWidth << "x" << c.clientHeight;
+}
+
 class ScrollBars : public VclTest, public testing::WithParamInterface<std::vector<ScrollCase>> {};
 
 bool Shown(Gtk::Scrollbar* bar) {

@@ -1,0 +1,198 @@
+// The program's life around WinMain: the units' steps in order, the exit code, the start-up
+// show command, the start-up error report, and shutdown taking windows and COM objects down
+// before the units leave OLE.
+#include "VclTestSupport.h"
+
+#include "com/ComObject.h"
+
+#include <cstdlib>
+#include <regex>
+#include <stdexcept>
+
+namespace GuiTests {
+namespace {
+
+// The current test's fake control. The units and WinMain note what they do in its log, so
+// that the control's calls fall in between.
+FakeControlOptions* Options = nullptr;
+FakeControlLog* Log = nullptr;
+std::vector<std::string>* Steps = nullptr;
+std::size_t LiveBefore = 0;
+
+void UnitAInitialization() {
+    Steps->push_back("init A");
+    OleInitialize(nullptr);
+    // Start-up has registered the real browser by now; the fake takes its place.
+    RegisterFakeBrowser(*Options, *Log);
+}
+void UnitAFinalization() {
+    Steps->push_back("fin A, objects left " +
+                     std::to_string(Platform::LiveComObjects() - LiveBefore));
+    OleUninitialize();
+}
+void UnitBInitialization() {
+    Steps->push_back("init B");
+}
+void UnitBFinalization() {
+    Steps->push_back("fin B");
+}
+
+UnitSections UnitA("UnitA", &UnitAInitialization, &UnitAFinalization);
+UnitSections UnitB("UnitB", &UnitBInitialization, &UnitBFinalization);
+
+// What the test's WinMain does.
+std::function<int(LPSTR, int)> Body;
+
+int WINAPI TestWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+    EXPECT_NE(instance, nullptr);
+    Steps->push_back("WinMain");
+    return Body(commandLine, showCommand);
+}
+
+class Program : public testing::Test {
+protected:
+    void SetUp() override {
+        Options = &fakeOptions;
+        Log = &fakeLog;
+        Steps = &fakeLog.calls;
+        LiveBefore = Platform::LiveComObjects();
+    }
+    void TearDown() override {
+        UnregisterFakeBrowser();
+        unsetenv(Platform::StartupShowWindowVariable);
+        unsetenv(Platform::UnregisteredClassesVariable);
+        Platform::SetStartupShowCommand(SW_SHOWDEFAULT);
+        EXPECT_EQ(Application, nullptr);
+        EXPECT_EQ(TForm1::Alive, 0);
+        EXPECT_FALSE(Platform::IsComJoined());
+        Steps = nullptr;
+        Options = nullptr;
+        Log = nullptr;
+        Body = nullptr;
+    }
+
+    int Run(std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), "vcl_program_tests");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        return Platform::RunProgram(static_cast<int>(arguments.size()), argv.data(), &TestWinMain);
+    }
+
+    FakeControlOptions fakeOptions;
+    FakeControlLog fakeLog;
+};
+
+// The main form made and run as a program's WinMain does it; the window closes itself soon.
+int RunMainForm() {
+    TForm1* form = nullptr;
+    Application->Initialize();
+    Application->CreateForm(__classid(TForm1), &form);
+    Glib::signal_timeout().connect_once([form] { form->Close(); }, 300);
+    Application->Run();
+    Steps->push_back("Run ended");
+    return 0;
+}
+
+TEST_F(Program, UnitsWinMainAndShutdownRunInOrder) {
+    setenv(Platform::StartupShowWindowVariable, "5", 1);
+    std::string commandLine;
+    int showCommand = -1;
+    const char* variable = "unchanged";
+    Body = [&](LPSTR line, int show) {
+        commandLine = line;
+        showCommand = show;
+        variable = std::getenv(Platform::StartupShowWindowVariable);
+        return RunMainForm();
+    };
+    EXPECT_EQ(Run({"one", "two"}), 0);
+    EXPECT_EQ(commandLine, "one two");
+    EXPECT_EQ(showCommand, SW_SHOW);
+    EXPECT_EQ(variable, nullptr) << "child processes must not inherit the show command";
+    EXPECT_EQ(
+        fakeLog.Only({"init A", "init B", "WinMain", "DoVerb(INPLACEACTIVATE)", "Run ended",
+                      "InPlaceDeactivate", "Close(NOSAVE)", "fin B", "fin A, objects left 0"}),
+        (std::vector<std::string>{"init A", "init B", "WinMain", "DoVerb(INPLACEACTIVATE)",
+                                  "Run ended", "InPlaceDeactivate", "Close(NOSAVE)", "fin B",
+                                  "fin A, objects left 0"}));
+}
+
+TEST_F(Program, TheExitCodeIsWhatWinMainAnswers) {
+    Body = [](LPSTR, int) { return 3; };
+    EXPECT_EQ(Run(), 3);
+    EXPECT_EQ(fakeLog.Only({"init A", "WinMain", "fin A, objects left 0"}),
+              (std::vector<std::string>{"init A", "WinMain", "fin A, objects left 0"}));
+}
+
+TEST_F(Program, TheShowCommandIsTheDefaultWithoutTheVariable) {
+    int showCommand = -1;
+    Body = [&](LPSTR, int show) {
+        showCommand = show;
+        return 0;
+    };
+    unsetenv(Platform::StartupShowWindowVariable);
+    Run();
+    EXPECT_EQ(showCommand, SW_SHOWDEFAULT);
+}
+
+struct StartupErrorCase {
+    const char* name;
+    std::function<void(FakeControlOptions&)> arrange;
+    std::function<int()> winMain;
+    std::string pattern; // the report's text
+};
+
+void PrintTo(const StartupErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartupError : public Program, public testing::WithParamInterface<StartupErrorCase> {};
+
+TEST_P(StartupError, IsReportedWithoutParentAndExitsWithOne) {
+    const StartupErrorCase& c = GetParam();
+    if (c.arrange) {
+        c.arrange(fakeOptions);
+    }
+    Body = [&](LPSTR, int) { return c.winMain(); };
+    MessageBoxAnswerer answerer;
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(answerer.Count(), 1);
+    const SeenMessageBox& box = answerer.Seen();
+    EXPECT_EQ(box.title, "Application Error");
+    EXPECT_TRUE(std::regex_match(box.text, std::regex(c.pattern))) << box.text;
+    EXPECT_EQ(box.type, Gtk::MESSAGE_ERROR);
+    EXPECT_TRUE(box.modal);
+    EXPECT_EQ(box.transientFor, nullptr);
+    EXPECT_EQ(box.buttons, 1);
+    EXPECT_TRUE(box.hasOk);
+    // Shutdown still ran, in order.
+    EXPECT_TRUE(fakeLog.Called("fin A, objects left 0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, StartupError,
+    testing::Values(StartupErrorCase{"ClassNotRegistered",
+                                     [](FakeControlOptions&) {
+                                         setenv(Platform::UnregisteredClassesVariable,
+                                                Platform::GuidToString(CLSID_WebBrowser).c_str(),
+                                                1);
+                                     },
+                                     RunMainForm,
+                                     "Exception EOleSysError in module vcl_program_tests at "
+                                     "[0-9A-F]{8}\\.\nClass not registered\\."},
+                    StartupErrorCase{
+                        "ActivationFailed",
+                        [](FakeControlOptions& options) { options.inPlaceObject = false; },
+                        RunMainForm,
+                        "Exception EOleError in module vcl_program_tests at "
+                        "[0-9A-F]{8}\\.\nOLE control activation failed\\."},
+                    StartupErrorCase{"StandardException", nullptr,
+                                     []() -> int { throw std::runtime_error("no disk"); },
+                                     "Exception runtime_error in module vcl_program_tests at "
+                                     "00000000\\.\nno disk\\."}),
+    [](const testing::TestParamInfo<StartupErrorCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace GuiTests
