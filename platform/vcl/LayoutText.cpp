@@ -96,7 +96,7 @@ private:
             return "the end of the text";
         }
         const unsigned char c = Peek();
-        if (c > ' ' && c < 0x7F) {
+        if (c >= ' ' && c < 0x7F) {
             return std::string("'") + static_cast<char>(c) + "'";
         }
         char code[16];
