@@ -79,15 +79,14 @@ void TMemoStrings::Clear() {
 }
 
 int TMemoStrings::GetCount() const {
-    return static_cast<int>(Platform::SplitLines(memo_.GetText().str()).size());
+    return memo_.LineCount();
 }
 
 AnsiString TMemoStrings::GetStrings(int Index) const {
-    const std::vector<AnsiString> lines = Platform::SplitLines(memo_.GetText().str());
-    if (Index < 0 || Index >= static_cast<int>(lines.size())) {
+    if (Index < 0 || Index >= GetCount()) {
         Error("List index out of bounds", Index);
     }
-    return lines[static_cast<std::size_t>(Index)];
+    return memo_.LineText(Index);
 }
 
 void TMemoStrings::SetText(const AnsiString& text) {
@@ -107,7 +106,8 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), Lines(&lines_), lines_(*
     view_.get_style_context()->add_class("vcl-memo");
     view_.show();
     InstallMemoStyle(view_.get_screen());
-    view_.get_buffer()->signal_changed().connect([this] { ++version_; });
+    view_.get_buffer()->signal_changed().connect(
+        [this] { Platform::Guarded([this] { ++version_; }); });
     UpdatePolicy();
     SetWidget(scroller_);
 }
@@ -126,6 +126,27 @@ void TMemo::SetText(const AnsiString& text) {
 void TMemo::AppendText(const AnsiString& text) {
     Glib::RefPtr<Gtk::TextBuffer> buffer = view_.get_buffer();
     buffer->insert(buffer->end(), Platform::NarrowToBuffer(text.str()));
+}
+
+int TMemo::LineCount() const {
+    // The buffer breaks lines where the narrow text has its CR LF, so its lines are the
+    // memo's, but for the empty line after a final break, which the lines don't count.
+    Glib::RefPtr<Gtk::TextBuffer> buffer = const_cast<Gtk::TextView&>(view_).get_buffer();
+    if (buffer->size() == 0) {
+        return 0;
+    }
+    const int lines = buffer->get_line_count();
+    return buffer->end().starts_line() ? lines - 1 : lines;
+}
+
+AnsiString TMemo::LineText(int index) const {
+    Glib::RefPtr<Gtk::TextBuffer> buffer = const_cast<Gtk::TextView&>(view_).get_buffer();
+    const Gtk::TextIter start = buffer->get_iter_at_line(index);
+    Gtk::TextIter end = start;
+    if (!end.ends_line()) {
+        end.forward_to_line_end();
+    }
+    return AnsiString(Platform::BufferToNarrow(buffer->get_text(start, end, true).raw()));
 }
 
 void TMemo::SelectAll() {

@@ -69,6 +69,9 @@ public:
     void AppendText(const AnsiString& text);
     void Clear() { SetText(""); }
     void SelectAll();
+    // The lines as Lines counts them, and one line's narrow text without its line break.
+    int LineCount() const;
+    AnsiString LineText(int index) const;
 
     bool GetWordWrap() const { return wordWrap_; }
     void SetWordWrap(bool value);

@@ -168,6 +168,7 @@ TEST_F(Memo, TextTheCodePageLacksReadsAsQuestionMarks) {
 struct LineBreakCase {
     const char* buffer;
     const char* text;
+    int lines; // as Lines counts them
 };
 
 void PrintTo(const LineBreakCase& c, std::ostream* out) {
@@ -182,13 +183,19 @@ TEST_P(MemoLineBreaks, EveryLineBreakOfTheBufferReadsAsOneCrLf) {
     EXPECT_EQ(memo->GetText(), GetParam().text);
     const int length = memo->GetTextLen();
     EXPECT_EQ(TextBuf(*memo, length + 1), GetParam().text);
+    EXPECT_EQ(memo->Lines->GetCount(), GetParam().lines);
+    TStringList split;
+    split.SetText(GetParam().text);
+    EXPECT_EQ(memo->Lines->GetText(), split.GetText()) << "each line and its CR LF";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Breaks, MemoLineBreaks,
-    testing::Values(LineBreakCase{"a\nb", "a\r\nb"}, LineBreakCase{"a\r\nb\r\n", "a\r\nb\r\n"},
-                    LineBreakCase{"a\rb", "a\r\nb"}, LineBreakCase{"a\r\n\nb", "a\r\n\r\nb"},
-                    LineBreakCase{"a\xE2\x80\xA9z", "a\r\nz"}, LineBreakCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Breaks, MemoLineBreaks,
+                         testing::Values(LineBreakCase{"a\nb", "a\r\nb", 2},
+                                         LineBreakCase{"a\r\nb\r\n", "a\r\nb\r\n", 2},
+                                         LineBreakCase{"a\rb", "a\r\nb", 2},
+                                         LineBreakCase{"a\r\n\nb", "a\r\n\r\nb", 3},
+                                         LineBreakCase{"a\xE2\x80\xA9z", "a\r\nz", 2},
+                                         LineBreakCase{"\n", "\r\n", 1}, LineBreakCase{"", "", 0}));
 
 TEST_F(Memo, TextBufAfterAChangeReadsTheNewText) {
     TMemo* memo = CreateMainForm()->Memo1;

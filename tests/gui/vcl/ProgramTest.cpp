@@ -5,9 +5,11 @@
 
 #include "com/ComObject.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <stdexcept>
+#include <sys/wait.h>
 
 namespace GuiTests {
 namespace {
@@ -193,6 +195,40 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Exception runtime_error in module vcl_program_tests at "
                                      "00000000\\.\nno disk\\."}),
     [](const testing::TestParamInfo<StartupErrorCase>& info) { return info.param.name; });
+
+// What a command printed, and how it ended.
+struct Outcome {
+    std::string output;
+    int exitCode;
+};
+
+Outcome RunCommand(const std::string& command) {
+    Outcome outcome{"", -1};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return outcome;
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        outcome.output += buffer;
+    }
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(ProgramProcess, WithoutADisplayItSaysSoAndExitsWithOne) {
+    const Outcome outcome = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " PROBE_PROGRAM);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.output.find("cannot open the display"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("WinMain"), std::string::npos);
+}
+
+TEST(ProgramProcess, TheLayersMainStartsWinMainWithTheShowCommand) {
+    const Outcome outcome = RunCommand("env DESKTOP_STARTUP_SHOWWINDOW=7 " PROBE_PROGRAM);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("WinMain 7\n"), std::string::npos) << outcome.output;
+}
 
 } // namespace
 } // namespace GuiTests
