@@ -25,8 +25,7 @@ void TControl::SetWidget(Gtk::Widget& widget) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    AWidth = std::max(AWidth, 0);
-    AHeight = std::max(AHeight, 0);
+    Platform::ClampBounds(ALeft, ATop, AWidth, AHeight);
     if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) {
         return;
     }
@@ -139,6 +138,17 @@ const Platform::PropertyTable& TControl::StoredProperties() const {
 }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+namespace Platform {
+
+void ClampBounds(int& left, int& top, int& width, int& height) {
+    left = std::clamp(left, -MaxCoordinate - 1, MaxCoordinate);
+    top = std::clamp(top, -MaxCoordinate - 1, MaxCoordinate);
+    width = std::clamp(width, 0, MaxCoordinate);
+    height = std::clamp(height, 0, MaxCoordinate);
+}
+
+} // namespace Platform
 
 TWinControl::~TWinControl() {
     // Children that outlive their parent are left without one; their widgets went with ours.

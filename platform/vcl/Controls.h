@@ -13,6 +13,15 @@
 
 class TWinControl;
 
+namespace Platform {
+
+// Positions and sizes are kept within what the X protocol can describe (16-bit coordinates):
+// a layout may say anything, but a window beyond that would be refused by the server.
+inline constexpr int MaxCoordinate = 32767;
+void ClampBounds(int& left, int& top, int& width, int& height);
+
+} // namespace Platform
+
 class TControl : public TComponent {
 public:
     explicit __fastcall TControl(TComponent* AOwner);

@@ -25,8 +25,8 @@ std::string CssString(const std::string& text) {
         if (c == '"' || c == '\\') {
             quoted += '\\';
         }
-        if (c == '\n' || c == '\r') {
-            continue;
+        if (static_cast<unsigned char>(c) < ' ') {
+            continue; // no control characters inside a CSS string
         }
         quoted += c;
     }
@@ -98,7 +98,8 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    StoreBounds(ALeft, ATop, std::max(AWidth, 0), std::max(AHeight, 0));
+    Platform::ClampBounds(ALeft, ATop, AWidth, AHeight);
+    StoreBounds(ALeft, ATop, AWidth, AHeight);
     if (placed_) {
         window_.move(ALeft, ATop);
         window_.resize(std::max(1, AWidth - frameWidth_), std::max(1, AHeight - frameHeight_));

@@ -124,18 +124,22 @@ void RegisterFontAliases() {
 }
 
 int FontPixelSize(const AnsiString& fontName, int fontHeight) {
+    // Beyond a few hundred pixels a font is no longer text to read; the bound keeps a layout
+    // that asks for more from sending the font machinery after gigantic glyphs.
+    constexpr int Largest = 1000;
     if (fontHeight < 0) {
-        return -fontHeight;
+        return static_cast<int>(std::min<long long>(-static_cast<long long>(fontHeight), Largest));
     }
     if (fontHeight == 0) {
         return 11;
     }
+    fontHeight = std::min(fontHeight, Largest);
     // A cell height: the pixel size whose ascent plus descent comes nearest to it.
     const int reference = LogicalHeightUnits(fontName, 100);
     if (reference <= 0) {
         return fontHeight;
     }
-    return std::max(1, Round(fontHeight * 100.0 * PANGO_SCALE / reference));
+    return std::clamp(Round(fontHeight * 100.0 * PANGO_SCALE / reference), 1, Largest);
 }
 
 int TextHeightOf(const AnsiString& fontName, int fontHeight) {

@@ -141,6 +141,32 @@ TEST_F(CreateFormFailure, AControlWithoutInPlaceObjectFailsTheFirstShowing) {
     EXPECT_EQ(TForm1::Alive, 0);
 }
 
+TEST_F(CreateFormFailure, ExtremeValuesStayWithinWhatTheDisplayCanShow) {
+    auto* form = static_cast<TForm1*>(__classid(TForm1)->Create(Application));
+    Platform::ReadComponentLayout(*form,
+                                  "object Form1: TForm1\n"
+                                  "  Left = -2147483648\n"
+                                  "  Width = 2147483647\n"
+                                  "  Font.Height = -2147483647\n"
+                                  "  Font.Name = 'Bad\"Name'#0#10\n"
+                                  "  TextHeight = 13\n"
+                                  "  object Memo1: TMemo\n"
+                                  "    Left = 2147483647\n"
+                                  "    Height = 2147483647\n"
+                                  "    Lines.Strings = ('a'#0'b')\n"
+                                  "  end\n"
+                                  "end\n",
+                                  "TEST", &TForm1::Published());
+    EXPECT_EQ(form->GetLeft(), -32768);
+    EXPECT_EQ(form->GetWidth(), 32767);
+    EXPECT_EQ(form->Memo1->GetLeft(), 32767);
+    EXPECT_EQ(form->Memo1->GetHeight(), 32767);
+    EXPECT_EQ(form->Memo1->GetText(), "ab\r\n");
+    form->ScaleForScreen();
+    ShowAndWait(*form);
+    EXPECT_TRUE(form->GetWindow().get_mapped());
+}
+
 struct ReadErrorCase {
     const char* name;
     std::string layout;

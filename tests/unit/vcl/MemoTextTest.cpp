@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    "\xE5\x85\xB3\xE5\xBC\x80", "??", "??"}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
 
+TEST(MemoTextZero, ZeroCharactersDontReachTheBuffer) {
+    EXPECT_EQ(Platform::NarrowToBuffer(std::string("a\0b\0", 4)), "ab");
+}
+
 struct CaptionCase {
     std::string caption;
     std::string label;
