@@ -39,6 +39,8 @@ void TApplication::SetTitle(const AnsiString& title) {
 }
 
 void TApplication::CreateForm(TComponentClass InstanceClass, void* Reference) {
+    // Layouts may name form classes too, once a form of the class has been made.
+    RegisterClass(InstanceClass);
     TComponent* instance = nullptr;
     try {
         instance = InstanceClass->Create(this);
