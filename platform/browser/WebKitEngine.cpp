@@ -169,7 +169,7 @@ void WebKitEngine::Navigate(const std::u16string& url) {
 }
 
 void WebKitEngine::Request(const std::string& uri) {
-    lastRequest_ = {uri, false};
+    lastRequest_ = {uri, false, false};
     webkit_web_view_load_uri(view_.get(), uri.c_str());
 }
 
@@ -290,12 +290,18 @@ void WebKitEngine::OnResponsivenessChanged(WebKitWebView* view, GParamSpec*, gpo
     auto* engine = static_cast<WebKitEngine*>(self);
     // A page stuck in a script holds every later load back; the engine notices a few seconds
     // after a load is asked for. A fresh web process then takes that load. Once a load has
-    // committed, a busy process is busy with the page the user asked for, and is left alone.
-    if (webkit_web_view_get_is_web_process_responsive(view) || engine->lastRequest_.committed) {
+    // committed, a busy process is busy with the page the user asked for, and is left alone;
+    // and a load that is merely slow to commit on a busy machine loses its process once at
+    // most.
+    PendingRequest& pending = engine->lastRequest_;
+    if (webkit_web_view_get_is_web_process_responsive(view) || pending.committed ||
+        pending.restarted) {
         return;
     }
+    const std::string uri = pending.uri;
     webkit_web_view_terminate_web_process(view);
-    engine->Request(engine->lastRequest_.uri);
+    engine->Request(uri);
+    engine->lastRequest_.restarted = true;
 }
 
 std::unique_ptr<BrowserEngine> CreateWebKitEngine() {

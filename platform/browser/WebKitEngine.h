@@ -50,6 +50,7 @@ private:
     struct PendingRequest {
         std::string uri;
         bool committed = true;
+        bool restarted = false; // the web process has been replaced once for this request
     };
 
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);

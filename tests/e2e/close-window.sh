@@ -1,0 +1,23 @@
+#!/bin/bash
+# Closing the main window the way a task bar does (a polite close request) and with Alt+F4
+# each end the program with exit code 0, and no COM object is alive when OLE is left.
+source "$(dirname "$0")/lib.sh"
+
+for how in close-request alt-f4; do
+  start_program
+  window=$(find_window Form1)
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  sleep 0.5
+  case $how in
+    close-request) wmctrl -i -c "$window" ;;
+    alt-f4) xdotool key alt+F4 ;;
+  esac
+  wait_exit
+  [ "$EXIT_STATUS" = 0 ] || fail "$how: exit code $EXIT_STATUS"
+  last=$(grep OleUninitialize "$WORK/com-trace" | tail -n 1)
+  [ "$last" = "OleUninitialize live-objects=0" ] ||
+    fail "$how: COM objects still alive when OLE was left: '$last'"
+  [ "$(grep -c OleUninitialize "$WORK/com-trace")" = 1 ] || fail "$how: OLE left more than once"
+  rm -f "$WORK/com-trace"
+done
+echo "PASS"

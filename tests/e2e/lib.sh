@@ -1,0 +1,106 @@
+# Shared steps of the end-to-end tests: they start the built program on the virtual display
+# that with-xvfb.sh provides (with a window manager), drive it with xdotool and wmctrl, and
+# look at it through screenshots. Sourced by each test; PROGRAM names the executable.
+set -euo pipefail
+
+: "${PROGRAM:?PROGRAM must name the htmlmemo executable}"
+WORK=$(mktemp -d)
+PROGRAM_PID=
+trap 'finish' EXIT
+
+finish() {
+  local status=$?
+  # Command substitutions run in subshells that may inherit this trap; only the test's own
+  # shell cleans up.
+  [ "$BASHPID" = "$$" ] || return "$status"
+  if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  if [ "$status" != 0 ] && [ -f "$WORK/program.log" ]; then
+    echo "--- program output ---" >&2
+    tail -n 40 "$WORK/program.log" >&2
+  fi
+  rm -rf "$WORK"
+  exit "$status"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# start_program [VAR=value ...]: starts the program in the background with extra environment.
+start_program() {
+  env "$@" COM_TRACE_FILE="$WORK/com-trace" "$PROGRAM" >"$WORK/program.log" 2>&1 &
+  PROGRAM_PID=$!
+}
+
+# wait_exit [SECONDS]: waits for the program to end and sets EXIT_STATUS to its exit code.
+# (Not for use inside $(...): only this shell can wait for its child.)
+wait_exit() {
+  local deadline=$((SECONDS + ${1:-30}))
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && [[ $(ps -o stat= -p "$PROGRAM_PID") != *Z* ]]; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not end"
+    sleep 0.1
+  done
+  EXIT_STATUS=0
+  wait "$PROGRAM_PID" || EXIT_STATUS=$?
+  PROGRAM_PID=
+}
+
+# find_window TITLE [SECONDS]: prints the id of the visible or iconic top-level window whose
+# title is exactly TITLE (xdotool matches case-insensitively and by substring, so recheck).
+find_window() {
+  local title=$1 deadline=$((SECONDS + ${2:-30})) id
+  while [ $SECONDS -lt $deadline ]; do
+    for id in $(xdotool search --name "^${title}\$" 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before showing '$title'"
+    sleep 0.1
+  done
+  fail "no window titled '$title'"
+}
+
+# frame_geometry ID: prints "x y width height" of the window's frame as the window manager
+# placed it (xdotool's own geometry counts the frame twice, so xwininfo gives the position).
+frame_geometry() {
+  local id=$1 left right top bottom x y width height
+  read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS |
+    sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \2 \3 \4/p')
+  x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+  width=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')
+  height=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
+  echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
+}
+
+# screenshot ID FILE: the window's client area as a PNG.
+screenshot() {
+  import -window "$1" "$2"
+}
+
+# click ID X Y: a left click at client coordinates of the window.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# copy_message_box ID FILE: saves the caption and text of a message box, copied the way the
+# system's message boxes copy themselves on Ctrl+C.
+copy_message_box() {
+  local id=$1 file=$2
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  for _ in $(seq 1 20); do
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+    xdotool key ctrl+c
+    sleep 0.2
+    if xclip -selection clipboard -o >"$file" 2>/dev/null && [ -s "$file" ]; then
+      return 0
+    fi
+  done
+  fail "nothing was copied from the message box"
+}
