@@ -33,6 +33,9 @@ public:
     void LoadDocument(IStream* stream) override;
 
     WebKitWebView* WebView() const { return view_.get(); }
+    // Navigations and document loads started so far, for tests of the platform.
+    unsigned long NavigationsStarted() const { return navigations_; }
+    unsigned DocumentLoadsStarted() const { return nextDocumentId_; }
 
     // Answers the view's request for the document load `id` with that load's stream.
     void ServeDocument(WebKitURISchemeRequest* request, unsigned id);

@@ -104,3 +104,33 @@ copy_message_box() {
   done
   fail "nothing was copied from the message box"
 }
+
+# region_of WINDOW_SHOT CROP OUT: cuts the region (WxH+X+Y, in client coordinates) out of a
+# window screenshot.
+region_of() {
+  convert "$1" -crop "$2" +repage "$3"
+}
+
+# white_share FILE: the share of (nearly) white pixels in an image, 0 to 1.
+white_share() {
+  convert "$1" -colorspace Gray -threshold 97% -format "%[fx:mean]" info:
+}
+
+# colour_share FILE COLOUR: the share of pixels close to the colour, 0 to 1.
+colour_share() {
+  convert "$1" -fuzz 15% -fill black +opaque "$2" -fill white -opaque "$2" \
+    -colorspace Gray -format "%[fx:mean]" info:
+}
+
+# below A B: true when the number A is less than B.
+below() {
+  awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'
+}
+
+# keep_screenshot FILE NAME: copies a screenshot to E2E_SCREENSHOTS, when that is set.
+keep_screenshot() {
+  if [ -n "${E2E_SCREENSHOTS:-}" ]; then
+    mkdir -p "$E2E_SCREENSHOTS"
+    cp "$1" "$E2E_SCREENSHOTS/$2"
+  fi
+}

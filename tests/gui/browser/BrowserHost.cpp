@@ -1,6 +1,7 @@
 // The hosting steps, each checked, so a failure names the step that went wrong.
 #include "BrowserHost.h"
 #include "MainLoop.h"
+#include "PageScript.h"
 
 #include "browser/WebBrowserClass.h"
 #include "browser/WebBrowserControl.h"
@@ -159,43 +160,12 @@ _di_IDispatch BrowserHost::WaitForDocument() {
 }
 
 std::optional<std::string> BrowserHost::Evaluate(const std::string& script) {
-    struct Outcome {
-        bool done = false;
-        std::optional<std::string> value;
-    };
-    // The outcome is shared with the callback, which may come after a timed-out wait.
-    auto outcome = std::make_shared<Outcome>();
-    webkit_web_view_evaluate_javascript(
-        View(), script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* view, GAsyncResult* result, gpointer data) {
-            const std::unique_ptr<std::shared_ptr<Outcome>> owner(
-                static_cast<std::shared_ptr<Outcome>*>(data));
-            Outcome& outcome = **owner;
-            JSCValue* value =
-                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-            if (value != nullptr) {
-                char* text = jsc_value_to_string(value);
-                outcome.value = text != nullptr ? text : "";
-                g_free(text);
-                g_object_unref(value);
-            }
-            outcome.done = true;
-        },
-        std::make_unique<std::shared_ptr<Outcome>>(outcome).release());
-    GuiTests::RunUntil([&] { return outcome->done; }, std::chrono::seconds(30));
-    return outcome->value;
+    return GuiTests::EvaluateScript(View(), script);
 }
 
 bool BrowserHost::WaitForScript(const std::string& script, const std::string& expected,
                                 std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (Evaluate(script) == expected) {
-            return true;
-        }
-        GuiTests::RunFor(std::chrono::milliseconds(20));
-    }
-    return false;
+    return GuiTests::WaitForScript(View(), script, expected, timeout);
 }
 
 } // namespace BrowserTests

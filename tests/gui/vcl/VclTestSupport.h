@@ -6,6 +6,7 @@
 
 #include "FakeControl.h"
 #include "MainLoop.h"
+#include "Toolkit.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
 
@@ -53,54 +54,5 @@ protected:
     FakeControlLog fakeLog;
     std::unique_ptr<TApplication> application;
 };
-
-// Presses and releases a key in the window, as the toolkit would deliver it from the
-// keyboard: to the focus widget first, then the window's key bindings.
-void SendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0));
-
-// The message box on screen, or null.
-Gtk::MessageDialog* FindMessageBox();
-
-// What a message box said when a test answered it.
-struct SeenMessageBox {
-    bool seen = false;
-    std::string title;
-    std::string text;
-    Gtk::MessageType type = Gtk::MESSAGE_OTHER;
-    bool modal = false;
-    Gtk::Window* transientFor = nullptr;
-    int buttons = 0;
-    bool hasOk = false;
-};
-
-// Waits in the background for the next message box, notes what it says and presses OK.
-// Message boxes run a loop of their own, so the answer comes from a timer on that loop.
-class MessageBoxAnswerer {
-public:
-    MessageBoxAnswerer();
-    ~MessageBoxAnswerer();
-    const SeenMessageBox& Seen() const { return seen_; }
-    int Count() const { return count_; }
-
-private:
-    bool Poll();
-    sigc::connection timer_;
-    SeenMessageBox seen_;
-    int count_ = 0;
-};
-
-// The widget's position in its toplevel window, and its allocated size.
-struct Placement {
-    int x;
-    int y;
-    int width;
-    int height;
-    friend bool operator==(const Placement&, const Placement&) = default;
-};
-Placement PlacementOf(Gtk::Widget& widget);
-std::ostream& operator<<(std::ostream& out, const Placement& placement);
-
-// The window's frame on the screen: position and size including the window manager's frame.
-Gdk::Rectangle FrameOf(Gtk::Window& window);
 
 } // namespace GuiTests

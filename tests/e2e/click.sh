@@ -1,0 +1,49 @@
+#!/bin/bash
+# Clicking the button renders the memo's page in the pane; an edit typed into the memo
+# renders after the next click; closing ends the program with exit code 0.
+source "$(dirname "$0")/lib.sh"
+
+readonly PANE=300x345+0+0
+readonly BUTTON_X=428 BUTTON_Y=260 # the middle of BitBtn1
+readonly MEMO_X=416 MEMO_Y=88      # inside Memo1
+
+start_program
+window=$(find_window Form1)
+sleep 1
+
+# The first click only starts a navigation; clicking on until the page shows is what a user
+# does.
+shown=no
+for _ in $(seq 1 20); do
+  click "$window" $BUTTON_X $BUTTON_Y
+  sleep 1
+  screenshot "$window" "$WORK/window.png"
+  region_of "$WORK/window.png" $PANE "$WORK/pane.png"
+  if below "$(white_share "$WORK/pane.png")" 0.995; then
+    shown=yes
+    break
+  fi
+done
+[ "$shown" = yes ] || fail "the page never showed in the pane"
+keep_screenshot "$WORK/window.png" click-page.png
+
+# An edit at the end of the memo's text: a red block.
+click "$window" $MEMO_X $MEMO_Y
+xdotool key ctrl+End
+xdotool type --delay 5 '<div style="background:#ff0000;height:60px"></div>'
+click "$window" $BUTTON_X $BUTTON_Y
+red=0
+for _ in $(seq 1 20); do
+  sleep 0.5
+  screenshot "$window" "$WORK/window.png"
+  region_of "$WORK/window.png" $PANE "$WORK/pane.png"
+  red=$(colour_share "$WORK/pane.png" "#ff0000")
+  below 0.05 "$red" && break
+done
+below 0.05 "$red" || fail "the edit did not show in the pane (red share $red)"
+keep_screenshot "$WORK/window.png" click-edit.png
+
+wmctrl -i -c "$window"
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS"
+echo "PASS"

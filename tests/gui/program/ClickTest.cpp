@@ -1,0 +1,173 @@
+// The program's window with the real engine: what clicks do, in process. This test program
+// is itself named htmlmemo, so the application title is the program's own.
+#include "ProgramFixture.h"
+
+#include "PageScript.h"
+#include "browser/WebBrowserClass.h"
+#include "browser/WebBrowserControl.h"
+#include "browser/WebKitEngine.h"
+#include "com/ComObject.h"
+#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/LastError.h"
+#include "vcl/Screen.h"
+#include "vcl/SignalGuard.h"
+
+namespace ProgramTests {
+namespace {
+
+using namespace std::chrono_literals;
+using GuiTests::RunFor;
+using GuiTests::RunUntil;
+
+class Click : public testing::Test {
+protected:
+    void SetUp() override {
+        Platform::RegisterFontAliases();
+        Platform::RegisterWebBrowserClass();
+        ASSERT_EQ(OleInitialize(nullptr), S_OK);
+        application = std::make_unique<TApplication>(nullptr);
+        Application = application.get();
+        Application->CreateForm(__classid(TForm1), &Form1);
+        ASSERT_NE(Form1, nullptr);
+        Form1->Show();
+        ASSERT_TRUE(RunUntil([] { return Form1->GetWindow().get_mapped(); }));
+        ASSERT_NE(Engine(), nullptr);
+    }
+
+    void TearDown() override {
+        application.reset();
+        Application = nullptr;
+        Form1 = nullptr;
+        EXPECT_EQ(Platform::LiveComObjects(), 0u) << "COM objects outlive the window";
+        OleUninitialize();
+        while (Platform::TakePendingException()) {
+        }
+    }
+
+    static Platform::WebKitEngine* Engine() {
+        return dynamic_cast<Platform::WebKitEngine*>(
+            Platform::WebBrowserControl::EngineOf(Form1->WebBrowser1->GetOleObject()));
+    }
+    static WebKitWebView* View() { return Engine()->WebView(); }
+
+    // Handles messages as the program's loop does, reporting what escapes a handler.
+    static void Pump(std::chrono::milliseconds duration) {
+        const auto deadline = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < deadline) {
+            try {
+                RunFor(10ms);
+                Application->ProcessMessages();
+            } catch (...) {
+                Application->HandleException(Application);
+            }
+        }
+    }
+
+    // A click on the button, as the user makes it: through the toolkit's own signal.
+    static void ClickButton() {
+        Form1->BitBtn1->GetButton().clicked();
+        Pump(20ms);
+    }
+
+    // Clicks until the pane holds a document, as a user would on the first click.
+    static void ClickUntilThereIsADocument() {
+        ClickButton();
+        ASSERT_TRUE(RunUntil([] { return Engine()->HasDocument(); }));
+    }
+
+    static void SetMemo(const std::string& text) {
+        Form1->Memo1->Lines->Clear();
+        Form1->Memo1->Lines->Add(text.c_str());
+    }
+
+    std::unique_ptr<TApplication> application;
+};
+
+TEST_F(Click, FirstClickOnlyStartsTheNavigation) {
+    GuiTests::MessageBoxAnswerer answerer;
+    const auto allocations = KernelTesting::GlobalAllocCalls();
+    const auto navigations = Engine()->NavigationsStarted();
+    ClickButton();
+    Pump(300ms);
+    EXPECT_EQ(Engine()->NavigationsStarted(), navigations + 1);
+    EXPECT_EQ(Engine()->DocumentLoadsStarted(), 0u);
+    EXPECT_EQ(KernelTesting::GlobalAllocCalls(), allocations) << "no block without a document";
+    EXPECT_EQ(answerer.Count(), 0) << "no message box";
+}
+
+TEST_F(Click, LaterClickRendersTheMemosPageAndThePageStays) {
+    ClickUntilThereIsADocument();
+    ClickButton();
+    const std::string clockPage = "document.clock && document.clock.disp && "
+                                  "document.clock.rad.length == 2 ? 'clock' : ''";
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), clockPage, "clock"));
+    Pump(500ms);
+    EXPECT_EQ(GuiTests::EvaluateScript(View(), clockPage), "clock") << "the page stays";
+}
+
+TEST_F(Click, EachClickStartsOneNavigationAndOneLoad) {
+    ClickUntilThereIsADocument();
+    const auto navigations = Engine()->NavigationsStarted();
+    const auto loads = Engine()->DocumentLoadsStarted();
+    const auto allocations = KernelTesting::GlobalAllocCalls();
+    for (int click = 1; click <= 5; ++click) {
+        SetMemo("<p id=n>" + std::to_string(click) + "</p>");
+        ClickButton();
+        ASSERT_TRUE(
+            GuiTests::WaitForScript(View(), GuiTests::TextOfElement("n"), std::to_string(click)));
+    }
+    EXPECT_EQ(Engine()->NavigationsStarted(), navigations + 5);
+    EXPECT_EQ(Engine()->DocumentLoadsStarted(), loads + 5);
+    EXPECT_EQ(KernelTesting::GlobalAllocCalls(), allocations + 5);
+}
+
+TEST_F(Click, EditedTextRendersAsEdited) {
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=e>before</p>");
+    ClickButton();
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("e"), "before"));
+    // An edit as typing makes it: into the memo's own buffer.
+    Glib::RefPtr<Gtk::TextBuffer> buffer = Form1->Memo1->GetTextView().get_buffer();
+    buffer->insert(buffer->end(), "<p id=f>typed</p>\n");
+    ClickButton();
+    EXPECT_TRUE(GuiTests::WaitForScript(
+        View(), GuiTests::TextOfElement("e") + " + '|' + " + GuiTests::TextOfElement("f"),
+        "before|typed"));
+}
+
+TEST_F(Click, TenMegabytesOfHtmlInTheMemoRender) {
+    ClickUntilThereIsADocument();
+    std::string page = "<html><body>\r\n";
+    const std::string line = "<p>0123456789 abcdefghijklmnopqrstuvwxyz 0123456789 abcdef</p>\r\n";
+    while (page.size() < 10u * 1024 * 1024) {
+        page += line;
+    }
+    page += "<p id=end>end</p></body></html>";
+    Form1->Memo1->SetText(page.c_str());
+    ClickButton();
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("end"), "end", 240s));
+}
+
+TEST_F(Click, FailingLoadIsReportedAndTheNextClickWorks) {
+    ClickUntilThereIsADocument();
+    GuiTests::MessageBoxAnswerer answerer;
+    KernelTesting::FailGlobalAllocs(ERROR_NOT_ENOUGH_MEMORY);
+    ClickButton();
+    ASSERT_TRUE(RunUntil([&] {
+        Pump(10ms);
+        return answerer.Count() == 1;
+    }));
+    EXPECT_EQ(answerer.Seen().title, "htmlmemo");
+    EXPECT_EQ(answerer.Seen().text, "System Error.  Code: 8.\r\nNot enough memory resources are "
+                                    "available to process this command.");
+    EXPECT_EQ(answerer.Seen().type, Gtk::MESSAGE_ERROR);
+    EXPECT_TRUE(answerer.Seen().modal);
+
+    SetMemo("<p id=a>after</p>");
+    ClickButton();
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("a"), "after"));
+    EXPECT_EQ(answerer.Count(), 1);
+}
+
+} // namespace
+} // namespace ProgramTests

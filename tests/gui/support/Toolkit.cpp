@@ -1,0 +1,99 @@
+// Keys go through the toolkit's own event path; message boxes are answered from a timer on
+// the loop they run.
+#include "Toolkit.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/button.h>
+#include <gtkmm/container.h>
+
+namespace GuiTests {
+
+void SendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
+    GdkWindow* target = window.get_window()->gobj();
+    GdkDisplay* display = gdk_window_get_display(target);
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count);
+    for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(target));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.state = modifiers;
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys[0].keycode) : 0;
+        event->key.group = count > 0 ? static_cast<guint8>(keys[0].group) : 0;
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    g_free(keys);
+}
+
+Gtk::MessageDialog* FindMessageBox() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+        if (auto* dialog = dynamic_cast<Gtk::MessageDialog*>(window);
+            dialog != nullptr && dialog->get_visible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+int CountButtons(Gtk::Widget& widget) {
+    int count = dynamic_cast<Gtk::Button*>(&widget) != nullptr ? 1 : 0;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+        container->forall([&count](Gtk::Widget& child) { count += CountButtons(child); });
+    }
+    return count;
+}
+
+} // namespace
+
+MessageBoxAnswerer::MessageBoxAnswerer() {
+    timer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MessageBoxAnswerer::Poll), 20);
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() {
+    timer_.disconnect();
+}
+
+bool MessageBoxAnswerer::Poll() {
+    Gtk::MessageDialog* dialog = FindMessageBox();
+    if (dialog == nullptr || !dialog->get_mapped()) {
+        return true;
+    }
+    ++count_;
+    seen_.seen = true;
+    seen_.title = dialog->get_title();
+    seen_.text = dialog->property_text().get_value();
+    seen_.type = dialog->property_message_type().get_value();
+    seen_.modal = dialog->get_modal();
+    seen_.transientFor = dialog->get_transient_for();
+    seen_.buttons = CountButtons(*dialog);
+    seen_.hasOk = dialog->get_widget_for_response(Gtk::RESPONSE_OK) != nullptr;
+    dialog->response(Gtk::RESPONSE_OK);
+    return true;
+}
+
+Placement PlacementOf(Gtk::Widget& widget) {
+    int x = 0;
+    int y = 0;
+    widget.translate_coordinates(*widget.get_toplevel(), 0, 0, x, y);
+    return {x, y, widget.get_allocated_width(), widget.get_allocated_height()};
+}
+
+std::ostream& operator<<(std::ostream& out, const Placement& placement) {
+    return out << placement.width << "x" << placement.height << " at (" << placement.x << ","
+               << placement.y << ")";
+}
+
+Gdk::Rectangle FrameOf(Gtk::Window& window) {
+    Gdk::Rectangle frame;
+    window.get_window()->get_frame_extents(frame);
+    return frame;
+}
+
+} // namespace GuiTests
