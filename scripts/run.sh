@@ -8,11 +8,6 @@ scripts/setup.sh
 scripts/build.sh release
 program=build/release/src/htmlmemo
 
-if [ ! -x "$program" ]; then
-  echo "run: the platform layer is built; the program itself is not there yet."
-  exit 0
-fi
-
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$program"
 fi
