@@ -19,69 +19,7 @@ using namespace std::chrono_literals;
 using GuiTests::RunFor;
 using GuiTests::RunUntil;
 
-class Click : public testing::Test {
-protected:
-    void SetUp() override {
-        Platform::RegisterFontAliases();
-        Platform::RegisterWebBrowserClass();
-        ASSERT_EQ(OleInitialize(nullptr), S_OK);
-        application = std::make_unique<TApplication>(nullptr);
-        Application = application.get();
-        Application->CreateForm(__classid(TForm1), &Form1);
-        ASSERT_NE(Form1, nullptr);
-        Form1->Show();
-        ASSERT_TRUE(RunUntil([] { return Form1->GetWindow().get_mapped(); }));
-        ASSERT_NE(Engine(), nullptr);
-    }
-
-    void TearDown() override {
-        application.reset();
-        Application = nullptr;
-        Form1 = nullptr;
-        EXPECT_EQ(Platform::LiveComObjects(), 0u) << "COM objects outlive the window";
-        OleUninitialize();
-        while (Platform::TakePendingException()) {
-        }
-    }
-
-    static Platform::WebKitEngine* Engine() {
-        return dynamic_cast<Platform::WebKitEngine*>(
-            Platform::WebBrowserControl::EngineOf(Form1->WebBrowser1->GetOleObject()));
-    }
-    static WebKitWebView* View() { return Engine()->WebView(); }
-
-    // Handles messages as the program's loop does, reporting what escapes a handler.
-    static void Pump(std::chrono::milliseconds duration) {
-        const auto deadline = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < deadline) {
-            try {
-                RunFor(10ms);
-                Application->ProcessMessages();
-            } catch (...) {
-                Application->HandleException(Application);
-            }
-        }
-    }
-
-    // A click on the button, as the user makes it: through the toolkit's own signal.
-    static void ClickButton() {
-        Form1->BitBtn1->GetButton().clicked();
-        Pump(20ms);
-    }
-
-    // Clicks until the pane holds a document, as a user would on the first click.
-    static void ClickUntilThereIsADocument() {
-        ClickButton();
-        ASSERT_TRUE(RunUntil([] { return Engine()->HasDocument(); }));
-    }
-
-    static void SetMemo(const std::string& text) {
-        Form1->Memo1->Lines->Clear();
-        Form1->Memo1->Lines->Add(text.c_str());
-    }
-
-    std::unique_ptr<TApplication> application;
-};
+class Click : public WithRealBrowser {};
 
 TEST_F(Click, FirstClickOnlyStartsTheNavigation) {
     GuiTests::MessageBoxAnswerer answerer;

@@ -1,8 +1,13 @@
 // Wiring the stand-in control to the fake document.
 #include "ProgramFixture.h"
 
+#include "browser/WebBrowserClass.h"
+#include "browser/WebBrowserControl.h"
+#include "com/ComObject.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
+
+#include <clocale>
 
 namespace ProgramTests {
 
@@ -58,6 +63,70 @@ void WithFakeBrowser::TearDown() {
 void WithFakeBrowser::CreateForm1() {
     Application->CreateForm(__classid(TForm1), &Form1);
     ASSERT_NE(Form1, nullptr);
+}
+
+void WithRealBrowser::MakeWindow(const char* locale) {
+    savedLocale_ = std::setlocale(LC_ALL, nullptr);
+    if (locale != nullptr) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is not installed";
+    }
+    Platform::RegisterFontAliases();
+    Platform::RegisterWebBrowserClass();
+    ASSERT_EQ(OleInitialize(nullptr), S_OK);
+    application = std::make_unique<TApplication>(nullptr);
+    Application = application.get();
+    Application->CreateForm(__classid(TForm1), &Form1);
+    ASSERT_NE(Form1, nullptr);
+    Form1->Show();
+    ASSERT_TRUE(GuiTests::RunUntil([] { return Form1->GetWindow().get_mapped(); }));
+    ASSERT_NE(Engine(), nullptr);
+}
+
+void WithRealBrowser::TearDown() {
+    application.reset();
+    Application = nullptr;
+    Form1 = nullptr;
+    EXPECT_EQ(Platform::LiveComObjects(), 0u) << "COM objects outlive the window";
+    OleUninitialize();
+    while (Platform::TakePendingException()) {
+    }
+    std::setlocale(LC_ALL, savedLocale_.c_str());
+}
+
+Platform::WebKitEngine* WithRealBrowser::Engine() {
+    return dynamic_cast<Platform::WebKitEngine*>(
+        Platform::WebBrowserControl::EngineOf(Form1->WebBrowser1->GetOleObject()));
+}
+
+WebKitWebView* WithRealBrowser::View() {
+    return Engine()->WebView();
+}
+
+void WithRealBrowser::Pump(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            GuiTests::RunFor(std::chrono::milliseconds(10));
+            Application->ProcessMessages();
+        } catch (...) {
+            Application->HandleException(Application);
+        }
+    }
+}
+
+void WithRealBrowser::ClickButton() {
+    Form1->BitBtn1->GetButton().clicked();
+    Pump(std::chrono::milliseconds(20));
+}
+
+void WithRealBrowser::ClickUntilThereIsADocument() {
+    ClickButton();
+    ASSERT_TRUE(GuiTests::RunUntil([] { return Engine()->HasDocument(); }));
+}
+
+void WithRealBrowser::SetMemo(const std::string& text) {
+    Form1->Memo1->Lines->Clear();
+    Form1->Memo1->Lines->Add(text.c_str());
 }
 
 } // namespace ProgramTests

@@ -10,7 +10,11 @@
 #include "Toolkit.h"
 #include "Unit1.h"
 
+#include "browser/WebKitEngine.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <memory>
 #include <string>
@@ -37,6 +41,29 @@ protected:
     // "Navigate <url>" and "Document", in the order the control was asked.
     std::vector<std::string> calls;
     bool navigateArgumentsMissing = true; // the four optional arguments came as missing
+};
+
+// The program's window with the real browser control, shown, as after start-up. A test may
+// name a locale to make the window in, so the ANSI code page is that locale's.
+class WithRealBrowser : public testing::Test {
+protected:
+    void SetUp() override { MakeWindow(); }
+    void TearDown() override;
+    void MakeWindow(const char* locale = nullptr);
+
+    static Platform::WebKitEngine* Engine();
+    static WebKitWebView* View();
+
+    // Handles messages as the program's loop does, reporting what escapes a handler.
+    static void Pump(std::chrono::milliseconds duration);
+    // A click on the button, as the user makes it: through the toolkit's own signal.
+    static void ClickButton();
+    // Clicks until the pane holds a document, as a user would on the first click.
+    static void ClickUntilThereIsADocument();
+    static void SetMemo(const std::string& text);
+
+    std::unique_ptr<TApplication> application;
+    std::string savedLocale_;
 };
 
 } // namespace ProgramTests
