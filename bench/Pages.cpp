@@ -1,0 +1,102 @@
+// The text is made of words picked by a fixed pseudo-random sequence, so every run and both
+// engines see the same page.
+#include "Pages.h"
+#include "Results.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+namespace Bench {
+
+namespace {
+
+constexpr std::array<const char*, 24> Words{
+    "memo",   "button", "browser", "window", "stream", "block",  "engine", "page",
+    "clock",  "switch", "text",    "line",   "paint",  "layout", "parse",  "load",
+    "script", "form",   "input",   "value",  "timer",  "frame",  "byte",   "document"};
+
+class WordSequence {
+public:
+    const char* Next() {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return Words[(state_ >> 33) % Words.size()];
+    }
+
+private:
+    std::uint64_t state_ = 42;
+};
+
+// A line of about 90 characters of words.
+void AppendLine(std::string& page, WordSequence& words) {
+    std::size_t length = 0;
+    while (length < 90) {
+        const char* word = words.Next();
+        if (length != 0) {
+            page += ' ';
+            ++length;
+        }
+        page += word;
+        length += std::char_traits<char>::length(word);
+    }
+    page += "\r\n";
+}
+
+} // namespace
+
+std::string GeneratedPage(std::size_t bytes) {
+    const std::string head = "<!DOCTYPE html>\r\n<html>\r\n<head><title>Generated page of " +
+                             std::to_string(bytes) + " bytes</title></head>\r\n<body>\r\n";
+    const std::string tail = "</body>\r\n</html>\r\n";
+    std::string page = head;
+    page.reserve(bytes + 4096);
+    WordSequence words;
+    // Each block stays well under this many bytes, so the page never overshoots its size.
+    constexpr std::size_t BlockBound = 8192;
+    unsigned block = 0;
+    while (page.size() + BlockBound + tail.size() < bytes) {
+        if (block % 8 == 0) {
+            page += "<h2>Section " + std::to_string(block / 8 + 1) + "</h2>\r\n";
+        }
+        ++block;
+        for (int paragraph = 0; paragraph < 4; ++paragraph) {
+            page += "<p>";
+            for (int line = 0; line < 4; ++line) {
+                AppendLine(page, words);
+            }
+            page += "</p>\r\n";
+        }
+    }
+    // The last lines fill the page up to its exact size.
+    page += "<p>";
+    const std::size_t fill = bytes - page.size() - tail.size() - std::string("</p>\r\n").size();
+    for (std::size_t i = 0; i < fill; ++i) {
+        page += (i % 92 == 90 && i + 1 < fill) ? '\r' : (i % 92 == 91) ? '\n' : 'x';
+    }
+    page += "</p>\r\n" + tail;
+    if (page.size() != bytes) {
+        Fail("the generated page came out " + std::to_string(page.size()) + " bytes");
+    }
+    return page;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        Fail("can't read " + path);
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+    if (!file.flush()) {
+        Fail("can't write " + path);
+    }
+}
+
+} // namespace Bench
