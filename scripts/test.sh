@@ -15,4 +15,4 @@ esac
 
 scripts/setup.sh
 scripts/build.sh "$preset"
-ctest --preset "$preset" --timeout 600
+ctest --preset "$preset" --parallel "$(nproc)" --timeout 900

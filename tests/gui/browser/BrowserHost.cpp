@@ -152,10 +152,13 @@ HRESULT BrowserHost::LoadHtml(IDispatch* document, const std::string& bytes) {
 _di_IDispatch BrowserHost::WaitForDocument() {
     EXPECT_EQ(Navigate(u"about:blank").result, S_OK);
     _di_IDispatch document;
-    GuiTests::RunUntil([&] {
-        document = Document();
-        return document != nullptr;
-    });
+    // The first navigation waits for the web process; allow for a busy machine.
+    GuiTests::RunUntil(
+        [&] {
+            document = Document();
+            return document != nullptr;
+        },
+        std::chrono::seconds(30));
     return document;
 }
 

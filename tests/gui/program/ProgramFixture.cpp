@@ -121,7 +121,8 @@ void WithRealBrowser::ClickButton() {
 
 void WithRealBrowser::ClickUntilThereIsADocument() {
     ClickButton();
-    ASSERT_TRUE(GuiTests::RunUntil([] { return Engine()->HasDocument(); }));
+    ASSERT_TRUE(
+        GuiTests::RunUntil([] { return Engine()->HasDocument(); }, std::chrono::seconds(30)));
 }
 
 void WithRealBrowser::SetMemo(const std::string& text) {

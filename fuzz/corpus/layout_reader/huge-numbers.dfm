@@ -1,0 +1,4 @@
+object A: TForm
+  Left = $7FFFFFFFFFFFFFFFFF
+  Top = -99999999999999999999
+end

@@ -1,0 +1,3 @@
+object A: TForm
+  Left = 'unterminated
+end
