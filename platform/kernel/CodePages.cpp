@@ -166,6 +166,23 @@ std::size_t WellFormedUtf8Length(const unsigned char* at, std::size_t left) {
     return length;
 }
 
+bool WellFormed(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = WellFormedUtf8Length(bytes + at, text.size() - at);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 // UTF-8 with every malformed byte replaced by U+FFFD. glibc's UTF-8 to UTF-8 conversion lets
 // some malformed sequences through (code points past U+10FFFF), so this one is done here.
 std::string RepairUtf8(std::string_view text) {
@@ -361,6 +378,10 @@ std::string Utf8ToCodePage(std::string_view utf8, UINT codePage) {
     }
     EncodeContext context{"?", 1, codePage};
     return Transcode(utf8, RequireIconvName(codePage), "UTF-8", EncodeFailure, &context).value();
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+    return WellFormed(text);
 }
 
 std::string CodePageToUtf8(std::string_view narrow, UINT codePage) {

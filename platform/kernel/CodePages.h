@@ -37,6 +37,9 @@ bool IsSupportedCodePage(UINT codePage);
 // Whole-string conversions with the same replacement rules, for text that doesn't pass
 // through UTF-16 on its way (the toolkit keeps its text in UTF-8).
 std::string Utf8ToCodePage(std::string_view utf8, UINT codePage);
+// True when the text is UTF-8 that the conversions above would leave as it is: a caller that
+// holds a large text in UTF-8 can then keep it rather than have it copied.
+bool IsWellFormedUtf8(std::string_view text);
 std::string CodePageToUtf8(std::string_view narrow, UINT codePage);
 
 } // namespace Platform

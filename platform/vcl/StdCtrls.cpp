@@ -7,6 +7,8 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string Utf8(const AnsiString& text) {
@@ -113,10 +115,15 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner), Lines(&lines_), lines_(*
 }
 
 AnsiString TMemo::GetText() const {
-    // Reading the text changes nothing, but the toolkit's iterators want a mutable buffer.
-    Glib::RefPtr<Gtk::TextBuffer> buffer = const_cast<Gtk::TextView&>(view_).get_buffer();
-    const Glib::ustring text = buffer->get_text(buffer->begin(), buffer->end(), true);
-    return AnsiString(Platform::BufferToNarrow(text.raw()));
+    // Straight from the toolkit's own copy: its C++ wrapper would copy the text once more.
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(const_cast<GtkTextView*>(view_.gobj()));
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* utf8 = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+    std::string narrow = Platform::BufferToNarrow(utf8 != nullptr ? utf8 : "");
+    g_free(utf8);
+    return AnsiString(std::move(narrow));
 }
 
 void TMemo::SetText(const AnsiString& text) {
@@ -207,23 +214,38 @@ const Platform::PropertyTable& TMemo::StoredProperties() const {
 namespace Platform {
 
 std::string BufferToNarrow(std::string_view utf8) {
+    // Large texts pass through here on every click, so plain runs are copied whole, and the
+    // result is sized once: each LF or CR grows by at most one byte.
+    const std::size_t breaks = static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n') +
+                                                        std::count(utf8.begin(), utf8.end(), '\r'));
     std::string text;
-    text.reserve(utf8.size() + utf8.size() / 16);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        if (c == '\r') {
-            text += "\r\n";
-            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') {
-                ++i;
-            }
-        } else if (c == '\n') {
-            text += "\r\n";
-        } else if (c == '\xE2' && utf8.substr(i, 3) == "\xE2\x80\xA9") {
-            text += "\r\n"; // U+2029, the paragraph separator
-            i += 2;
-        } else {
-            text += c;
+    text.reserve(utf8.size() + breaks);
+    const char* at = utf8.data();
+    const char* const end = at + utf8.size();
+    while (at < end) {
+        const char* run = at;
+        while (at < end && *at != '\r' && *at != '\n' && *at != '\xE2') {
+            ++at;
         }
+        text.append(run, at);
+        if (at == end) {
+            break;
+        }
+        if (*at == '\r') {
+            text += "\r\n";
+            at += at + 1 < end && at[1] == '\n' ? 2 : 1;
+        } else if (*at == '\n') {
+            text += "\r\n";
+            ++at;
+        } else if (end - at >= 3 && at[1] == '\x80' && at[2] == '\xA9') {
+            text += "\r\n"; // U+2029, the paragraph separator
+            at += 3;
+        } else {
+            text += *at++;
+        }
+    }
+    if (GetACP() == CP_UTF8 && IsWellFormedUtf8(text)) {
+        return text;
     }
     return Utf8ToCodePage(text, CP_ACP);
 }
