@@ -48,10 +48,25 @@ const char* CharsetOfAnsiCodePage() {
     }
 }
 
-void RefuseRequest(WebKitURISchemeRequest* request, gpointer) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such document");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+// The page the scheme serves next; empty when nothing is to be served.
+GBytes* servedPage = nullptr;
+
+// Served as the control's engine serves its documents: an input stream with its length and
+// the content type without a charset.
+void ServeRequest(WebKitURISchemeRequest* request, gpointer) {
+    if (servedPage == nullptr) {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such document");
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    GInputStream* input = g_memory_input_stream_new_from_bytes(servedPage);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(input, static_cast<gint64>(g_bytes_get_size(servedPage)));
+    webkit_uri_scheme_response_set_content_type(response, "text/html");
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(input);
 }
 
 WebKitWebContext* NewContext() {
@@ -63,7 +78,7 @@ WebKitWebContext* NewContext() {
         webkit_web_context_set_sandbox_enabled(context, TRUE);
     }
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    webkit_web_context_register_uri_scheme(context, "htmlmemo-document", RefuseRequest, nullptr,
+    webkit_web_context_register_uri_scheme(context, "htmlmemo-document", ServeRequest, nullptr,
                                            nullptr);
     return context;
 }
@@ -111,6 +126,23 @@ double Load(WebKitWebView* view, Bench::RenderedMark& mark, const std::string& p
     return Bench::Ms(rendered - start);
 }
 
+double LoadThroughScheme(WebKitWebView* view, Bench::RenderedMark& mark, const std::string& page,
+                         std::chrono::milliseconds timeout) {
+    static unsigned next = 0;
+    if (servedPage != nullptr) {
+        g_bytes_unref(servedPage);
+    }
+    servedPage = g_bytes_new(page.data(), page.size());
+    mark.Arm();
+    const std::int64_t start = Bench::MonotonicNs();
+    webkit_web_view_load_uri(view, ("htmlmemo-document:///" + std::to_string(++next)).c_str());
+    const std::int64_t rendered = mark.Wait(timeout);
+    if (rendered == 0) {
+        Bench::Fail("the bare view did not draw the served page in time");
+    }
+    return Bench::Ms(rendered - start);
+}
+
 std::string ClockPage() {
     const char* path = std::getenv("HTMLMEMO_BENCH_CLOCK");
     if (path == nullptr) {
@@ -154,7 +186,7 @@ int Run(const std::string& commandLine) {
             Bench::RunFor(100ms);
             Bench::Record("load.clock.later.bare_ms", Load(view, mark, clock, 60s));
         }
-    } else if (scenario == "load") {
+    } else if (scenario == "load" || scenario == "scheme") {
         std::size_t size = 0;
         int count = 1;
         std::string label;
@@ -163,6 +195,15 @@ int Run(const std::string& commandLine) {
         Load(view, mark, clock, 60s);
         const std::string page = Bench::GeneratedPage(size);
         Bench::RunFor(1000ms);
+        if (scenario == "scheme") {
+            for (int i = 0; i < count; ++i) {
+                const std::string suffix =
+                    i == 0 || size < Bench::FreshProcessBytes ? "later" : "again";
+                Bench::Record("load." + label + "." + suffix + ".scheme_ms",
+                              LoadThroughScheme(view, mark, page, 3600s));
+            }
+            count = 0;
+        }
         for (int i = 0; i < count; ++i) {
             const std::string suffix =
                 i == 0 || size < Bench::FreshProcessBytes ? "later" : "again";

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,8 @@ HRESULT __real__Z21CreateStreamOnHGlobalPviPP7IStream(HGLOBAL block, BOOL delete
 void __real_webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri);
 std::string __real__ZN8Platform14Utf8ToCodePageB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEEj(
     std::string_view utf8, UINT codePage);
+bool __real__ZN8Platform16IsWellFormedUtf8ESt17basic_string_viewIcSt11char_traitsIcEE(
+    std::string_view text);
 GInputStream* __real__ZN8Platform20NewStreamInputStreamEP7IStream(IStream* source);
 
 HGLOBAL __wrap__Z11GlobalAllocjm(UINT flags, SIZE_T bytes) {
@@ -96,6 +99,18 @@ std::string __wrap__ZN8Platform14Utf8ToCodePageB5cxx11ESt17basic_string_viewIcSt
         probe.codePageCpu += Bench::ThreadCpuNs() - start;
     }
     return narrow;
+}
+
+// In a UTF-8 locale the code-page step is this check alone: well-formed text is kept as it is.
+bool __wrap__ZN8Platform16IsWellFormedUtf8ESt17basic_string_viewIcSt11char_traitsIcEE(
+    std::string_view text) {
+    const std::int64_t start = probe.active ? Bench::ThreadCpuNs() : 0;
+    const bool wellFormed =
+        __real__ZN8Platform16IsWellFormedUtf8ESt17basic_string_viewIcSt11char_traitsIcEE(text);
+    if (probe.active) {
+        probe.codePageCpu += Bench::ThreadCpuNs() - start;
+    }
+    return wellFormed;
 }
 
 GInputStream* __wrap__ZN8Platform20NewStreamInputStreamEP7IStream(IStream* source) {

@@ -50,6 +50,13 @@ void Run(const Step& step, int number, Samples& samples) {
     for (std::string word; split >> word;) {
         words.push_back(word);
     }
+    // Other work on the machine slows every process alike; the load beside the figures says
+    // how much there was.
+    std::ifstream loadAverage("/proc/loadavg");
+    double load = 0;
+    if (loadAverage >> load) {
+        samples["machine.loadavg"].push_back(load);
+    }
     const std::int64_t started = Bench::MonotonicNs();
     const pid_t child = fork();
     if (child == 0) {
@@ -257,6 +264,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < size.processes; ++i) {
             steps.push_back({"htmlmemo-bench", arguments, 3600});
             steps.push_back({"bare-engine-bench", arguments, 3600});
+            steps.push_back({"bare-engine-bench", "scheme" + arguments.substr(4), 3600});
         }
     }
 
@@ -282,6 +290,9 @@ int main(int argc, char** argv) {
     for (const Size& size : sizes) {
         table.Pair(size.label + " page, later load", "load." + size.label + ".later.ours_ms",
                    "load." + size.label + ".later.bare_ms", "ratio ≤ 1.10");
+        table.Pair("  the same, bare engine reading a URI-scheme stream (8 kB reads) instead",
+                   "load." + size.label + ".later.ours_ms",
+                   "load." + size.label + ".later.scheme_ms");
         if (size.loadsPerProcess > 1 && size.bytes >= (4u << 20)) {
             table.Pair(size.label + " page again (program: fresh web process)",
                        "load." + size.label + ".again.ours_ms",
@@ -301,8 +312,12 @@ int main(int argc, char** argv) {
     for (const Size& size : sizes) {
         const std::string w = "work." + size.label + ".later.";
         table.One(size.label + ": click to Load returning", w + "cpu_ms");
-        table.One("  memo read / of which code page", w + "read_ms");
+        table.One("  memo read (GetTextLen + GetTextBuf)", w + "read_ms");
+        table.One("    of which the code-page step", w + "codepage_ms");
         table.One("  copy into the block", w + "copy_ms");
+        table.One("  stream, InitNew, Load", w + "handover_ms");
+        table.One("  memo text, toolkit's copy alone",
+                  "convert." + size.label + ".toolkit_copy_ms");
         table.One("  conversion to narrow text alone", "convert." + size.label + ".to_narrow_ms");
     }
     table.Section("Copy once: one block, read by the engine in place");
@@ -332,7 +347,9 @@ int main(int argc, char** argv) {
     table.Text("Engine reads one stream, over that block", AllOnes(samples, readerNames), "", "");
     table.Section("Memory, whole process tree, resident MB");
     table.One("Idle after start", "mem.tree.idle_mb");
+    table.One("  its processes' peaks, summed", "mem.tree.idle_mb.hwm");
     table.One("After the clock page", "mem.tree.clock_mb");
+    table.One("  its processes' peaks, summed", "mem.tree.clock_mb.hwm");
     for (const Size& size : sizes) {
         table.Pair(size.label + " page: peak during the load",
                    "mem.tree." + size.label + ".later.peak.ours_mb",
@@ -343,6 +360,7 @@ int main(int argc, char** argv) {
     }
     table.One("After 20 loads of the clock page", "mem.soak.tree20_mb");
     table.One("After 200 loads of the clock page", "mem.soak.tree200_mb", "within 10% of 20");
+    table.One("Web processes ended during the 200 loads", "mem.soak.web_process_ends200", "0");
     table.Section("Memory, UI process alone, in multiples of the page size L");
     for (const Size& size : sizes) {
         table.One(size.label + ": memo holding the text, over idle",
@@ -364,13 +382,16 @@ int main(int argc, char** argv) {
         table.One(size.label + ": the memo read itself", "stall." + size.label + ".later.read_ms");
     }
 
+    const Stats load = Of(samples, "machine.loadavg");
     const Stats soak20 = Of(samples, "mem.soak.tree20_mb");
     const Stats soak200 = Of(samples, "mem.soak.tree200_mb");
     std::ostringstream out;
     out << table.Render();
     out << "\n"
         << (quick ? "Quick run" : "Full run") << ": " << steps.size() << " processes, "
-        << Number(minutes) << " min, " << failures << " failed.";
+        << Number(minutes) << " min, " << failures << " failed. Load average of the machine "
+        << "(" << std::thread::hardware_concurrency()
+        << " cores) as each process started: " << Cell(load) << ".";
     if (soak20.n && soak200.n) {
         out << " Memory after 200 clock loads is "
             << Number(100 * (soak200.median / soak20.median - 1)) << "% over that after 20.";

@@ -28,6 +28,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -238,6 +239,15 @@ double FirstClick() {
 void RecordTree(const std::string& name) {
     const Bench::Memory tree = Bench::MemoryOfTree(getpid());
     Bench::Record(name, tree.rssMb);
+    Bench::Record(name + ".processes", tree.processes);
+    Bench::Record(name + ".hwm", tree.hwmMb);
+    for (pid_t pid : Bench::ProcessTree(getpid())) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string command;
+        std::getline(comm, command);
+        Bench::Note(name + ": " + std::to_string(pid) + " " + command + " " +
+                    std::to_string(Bench::MemoryOf(pid).rssMb) + " MB");
+    }
 }
 
 // ---- scenarios ----------------------------------------------------------------------------
@@ -345,6 +355,13 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
 
 void SoakScenario(int clicks) {
     WaitForStartUp();
+    // A web process that ends during the clicks would make the memory after them look low.
+    static int terminations = 0;
+    g_signal_connect(Engine()->WebView(), "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) {
+                         ++terminations;
+                     }),
+                     nullptr);
     Bench::RenderedMark mark(Engine()->WebView(), DocumentPrefix);
     FirstClick();
     const std::string clock = MemoText();
@@ -357,6 +374,7 @@ void SoakScenario(int clicks) {
             const std::string at = std::to_string(i == 20 ? 20 : 200);
             RecordTree("mem.soak.tree" + at + "_mb");
             Bench::Record("mem.soak.ui" + at + "_mb", Bench::MemoryOf(getpid()).rssMb);
+            Bench::Record("mem.soak.web_process_ends" + at, terminations);
         }
     }
 }
