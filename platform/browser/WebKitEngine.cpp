@@ -1,5 +1,6 @@
 // The WebKitGTK engine: one shared web context for the process, one view per control.
 #include "browser/WebKitEngine.h"
+#include "browser/BrowserTesting.h"
 #include "browser/Sandbox.h"
 #include "browser/StreamInputStream.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -67,12 +69,38 @@ void OnUriSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
     found->second->ServeDocument(request, static_cast<unsigned>(id));
 }
 
+unsigned memoryLimitForTests = 0;
+
+// A page that allocates without end would otherwise take the whole machine down with it before
+// the system's out-of-memory killer steps in; the engine kills its web process first, and the
+// next load starts a fresh one. The limit leaves room for pages of tens of megabytes, whose
+// documents take gigabytes.
+WebKitMemoryPressureSettings* NewMemoryPressureSettings() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const unsigned long long machine =
+        pages > 0 && pageSize > 0 ? static_cast<unsigned long long>(pages) * pageSize : 0;
+    unsigned megabytes =
+        machine > 0 ? static_cast<unsigned>(machine / 4 * 3 / (1024 * 1024)) : 8192;
+    if (memoryLimitForTests != 0) {
+        megabytes = memoryLimitForTests;
+    }
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, megabytes);
+    webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
+    return settings;
+}
+
 WebKitWebContext* SharedContext() {
     static WebKitWebContext* context = [] {
         // Nothing a page stores outlives the process: the program keeps no state of its own.
         WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-        auto* created = WEBKIT_WEB_CONTEXT(
-            g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
+        WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings();
+        auto* created =
+            WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                            "memory-pressure-settings", memory, nullptr));
+        webkit_memory_pressure_settings_free(memory);
         g_object_unref(data);
         // Page content runs in the sandbox wherever the system offers a working one.
         if (SandboxWorks()) {
@@ -107,6 +135,8 @@ WebKitEngine::WebKitEngine()
     g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view_.get(), "notify::is-web-process-responsive",
                      G_CALLBACK(OnResponsivenessChanged), this);
+    g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
+                     this);
     Engines()[view_.get()] = this;
 }
 
@@ -304,8 +334,29 @@ void WebKitEngine::OnResponsivenessChanged(WebKitWebView* view, GParamSpec*, gpo
     engine->lastRequest_.restarted = true;
 }
 
+void WebKitEngine::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+    auto* engine = static_cast<WebKitEngine*>(self);
+    // A load asked of a web process that died before it could commit is lost with it; it goes
+    // to the fresh process instead. Ends this engine asked for are followed by their own load.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || engine->lastRequest_.committed) {
+        return;
+    }
+    const bool restarted = engine->lastRequest_.restarted;
+    engine->Request(engine->lastRequest_.uri);
+    engine->lastRequest_.restarted = restarted;
+}
+
 std::unique_ptr<BrowserEngine> CreateWebKitEngine() {
     return std::make_unique<WebKitEngine>();
 }
 
 } // namespace Platform
+
+namespace BrowserTesting {
+
+void SetWebProcessMemoryLimit(unsigned megabytes) {
+    Platform::memoryLimitForTests = megabytes;
+}
+
+} // namespace BrowserTesting

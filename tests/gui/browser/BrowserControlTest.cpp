@@ -2,6 +2,7 @@
 // character sets, and recovery from pages that misbehave.
 #include "BrowserHost.h"
 #include "MainLoop.h"
+#include "Processes.h"
 
 #include "browser/WebBrowserClass.h"
 #include "com/Ole.h"
@@ -10,8 +11,6 @@
 
 #include <clocale>
 #include <csignal>
-#include <dirent.h>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -172,31 +171,12 @@ TEST(BrowserControl, LoadedPageWinsOverTheNavigationStartedJustBefore) {
 
 // ---- misbehaving pages ------------------------------------------------------------------
 
-std::vector<pid_t> WebProcesses() {
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0) {
-            continue;
-        }
-        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("WebKitWebProces", 0) == 0) {
-            found.push_back(pid);
-        }
-    }
-    closedir(proc);
-    return found;
-}
-
 TEST(BrowserControl, KilledWebProcessIsReplacedByTheNextLoad) {
     BrowserHost host;
     _di_IDispatch document = host.WaitForDocument();
     ASSERT_EQ(host.LoadHtml(document, "<p id=m>first</p>"), S_OK);
     ASSERT_TRUE(host.WaitForScript("document.getElementById('m').textContent", "first"));
-    const std::vector<pid_t> processes = WebProcesses();
+    const std::vector<pid_t> processes = GuiTests::DescendantsNamed("WebKitWebProces");
     ASSERT_FALSE(processes.empty());
     for (pid_t pid : processes) {
         kill(pid, SIGKILL);

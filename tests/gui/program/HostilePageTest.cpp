@@ -1,0 +1,177 @@
+// Whatever a user types into the memo, and whatever the page then does, the window keeps
+// working and the next click renders. One case each, in a table.
+#include "ProgramFixture.h"
+
+#include "PageScript.h"
+#include "Processes.h"
+#include "browser/BrowserTesting.h"
+
+#include <csignal>
+#include <functional>
+#include <ostream>
+
+namespace ProgramTests {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The engine's own script dialog, drawn inside the view, or null.
+GtkWidget* ScriptDialogOf(WebKitWebView* view) {
+    GtkWidget* found = nullptr;
+    gtk_container_forall(
+        GTK_CONTAINER(view),
+        [](GtkWidget* child, gpointer data) {
+            if (std::string(G_OBJECT_TYPE_NAME(child)).find("ScriptDialog") != std::string::npos &&
+                gtk_widget_get_visible(child)) {
+                *static_cast<GtkWidget**>(data) = child;
+            }
+        },
+        &found);
+    return found;
+}
+
+// The dialog's button with this label ("_OK", "_Cancel", "_Close"), or null.
+GtkWidget* DialogButton(GtkWidget* widget, const char* label) {
+    if (GTK_IS_BUTTON(widget)) {
+        const char* text = gtk_button_get_label(GTK_BUTTON(widget));
+        if (text != nullptr && std::string(text) == label) {
+            return widget;
+        }
+    }
+    struct Search {
+        const char* label;
+        GtkWidget* found;
+    } search{label, nullptr};
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) {
+                auto* search = static_cast<Search*>(data);
+                if (search->found == nullptr) {
+                    search->found = DialogButton(child, search->label);
+                }
+            },
+            &search);
+    }
+    return search.found;
+}
+
+// Pressing closes the dialog, so it is pressed only once the search through it is over.
+bool PressDialogButton(GtkWidget* dialog, const char* label) {
+    GtkWidget* button = DialogButton(dialog, label);
+    if (button == nullptr) {
+        return false;
+    }
+    g_object_ref(button);
+    gtk_button_clicked(GTK_BUTTON(button));
+    g_object_unref(button);
+    return true;
+}
+
+class Hostile;
+
+struct HostileCase {
+    const char* name;
+    std::string page;
+    // What happens between the click that loads the page and the next one.
+    std::function<void(Hostile&)> meanwhile;
+    unsigned memoryLimit = 0; // megabytes a web process may use, 0 for the default
+    friend std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
+        return out << c.name;
+    }
+};
+
+class Hostile : public WithRealBrowser, public testing::WithParamInterface<HostileCase> {
+protected:
+    void SetUp() override {
+        BrowserTesting::SetWebProcessMemoryLimit(GetParam().memoryLimit);
+        MakeWindow();
+    }
+
+public:
+    using WithRealBrowser::Pump;
+    using WithRealBrowser::View;
+};
+
+TEST_P(Hostile, WindowKeepsWorkingAndTheNextClickRenders) {
+    const HostileCase& c = GetParam();
+    const std::size_t windows = Gtk::Window::list_toplevels().size();
+    ClickUntilThereIsADocument();
+    Form1->Memo1->SetText(c.page.c_str());
+    ClickButton();
+    Pump(500ms);
+    if (c.meanwhile) {
+        c.meanwhile(*this);
+    }
+    Pump(200ms);
+
+    SetMemo("<p id=next>next</p>");
+    ClickButton();
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("next"), "next", 60s));
+    EXPECT_TRUE(Form1->GetWindow().get_visible());
+    EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows) << "a window came or went";
+}
+
+void WaitForDialogAndPress(Hostile& test, const char* button, const std::string& expectedTitle) {
+    GtkWidget* dialog = nullptr;
+    ASSERT_TRUE(GuiTests::RunUntil([&] {
+        test.Pump(10ms);
+        dialog = ScriptDialogOf(test.View());
+        return dialog != nullptr;
+    }));
+    ASSERT_TRUE(PressDialogButton(dialog, button));
+    if (!expectedTitle.empty()) {
+        EXPECT_TRUE(GuiTests::WaitForScript(test.View(), "document.title", expectedTitle));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Hostile,
+    testing::Values(
+        // Bytes that are no text in the code page: the memo shows replacement characters.
+        HostileCase{"TextNotValidInTheCodePage", "<p>\xFF\xFE\xC0\x80\xED\xA0\x80</p>", {}},
+        HostileCase{"LoopsForever", "<script>while (true) {}</script>", {}},
+        HostileCase{"AllocatesUntilItsProcessDies",
+                    "<script>var hoard = []; setInterval(function () { for (var i = 0; i < 64; "
+                    "i++) hoard.push(new Float64Array(1 << 20).fill(i)); }, 0);</script>",
+                    [](Hostile& test) {
+                        // The engine's watch over its processes looks once a second.
+                        test.Pump(6s);
+                    },
+                    1024},
+        HostileCase{"ClosesItsWindow", "<script>window.close(); window.close();</script>", {}},
+        HostileCase{"OpensPopUps",
+                    "<script>window.open('about:blank'); window.open('htmlmemo-document:///1', "
+                    "'_blank', 'width=100'); document.title = String(window.open());</script>",
+                    [](Hostile& test) {
+                        EXPECT_TRUE(GuiTests::WaitForScript(test.View(), "document.title", "null"));
+                    }},
+        HostileCase{"NavigatesAway", "<script>location.href = 'http://127.0.0.1:9/';</script>", {}},
+        HostileCase{"ReloadsItselfForever",
+                    "<p>again</p><script>setTimeout(function () { location.reload(); }, "
+                    "0);</script>",
+                    [](Hostile& test) { test.Pump(1s); }},
+        HostileCase{"AlertConfirmAndPrompt",
+                    "<script>alert('one'); document.title = 'confirmed ' + confirm('two') + "
+                    "' ' + prompt('three', 'x');</script>",
+                    [](Hostile& test) {
+                        WaitForDialogAndPress(test, "_Close", "");
+                        test.Pump(300ms);
+                        WaitForDialogAndPress(test, "_OK", "");
+                        test.Pump(300ms);
+                        WaitForDialogAndPress(test, "_OK", "confirmed true x");
+                    }},
+        HostileCase{"WebProcessKilledBetweenClicks", "<p>a page</p>",
+                    [](Hostile& test) {
+                        const std::vector<pid_t> processes =
+                            GuiTests::DescendantsNamed("WebKitWebProces");
+                        ASSERT_FALSE(processes.empty());
+                        for (pid_t pid : processes) {
+                            kill(pid, SIGKILL);
+                        }
+                        test.Pump(500ms);
+                    }}),
+    [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ProgramTests
