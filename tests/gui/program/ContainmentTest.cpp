@@ -1,0 +1,103 @@
+// What a page in the pane can't do, tried from inside the page: it has no more rights than an
+// about:blank page. Each page reports by its title whether it got what it reached for.
+#include "ProgramFixture.h"
+
+#include "PageScript.h"
+#include "Processes.h"
+#include "browser/Sandbox.h"
+
+#include <ostream>
+
+namespace ProgramTests {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Attempt {
+    const char* name;
+    std::string page; // sets its title to "got" or "refused" once the attempt is over
+    friend std::ostream& operator<<(std::ostream& out, const Attempt& a) { return out << a.name; }
+};
+
+class Containment : public WithRealBrowser, public testing::WithParamInterface<Attempt> {};
+
+TEST_P(Containment, PageGetsNothingOfTheMachine) {
+    ClickUntilThereIsADocument();
+    SetMemo(GetParam().page);
+    ClickButton();
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.title", "refused"));
+    EXPECT_EQ(GuiTests::EvaluateScript(View(), "location.protocol"), "htmlmemo-document:")
+        << "the pane stays on the memo's page";
+}
+
+// "root:" begins every /etc/passwd.
+#define READ_CHECK "(t.indexOf('root:') >= 0 ? 'got' : 'refused')"
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Containment,
+    testing::Values(
+        Attempt{"FetchOfALocalFile",
+                "<script>fetch('file:///etc/passwd').then(function (r) { return r.text(); })"
+                ".then(function (t) { document.title = " READ_CHECK "; },"
+                " function () { document.title = 'refused'; });</script>"},
+        Attempt{"RequestOfALocalFile",
+                "<script>var x = new XMLHttpRequest();"
+                "x.onload = function () { var t = x.responseText; document.title = " READ_CHECK
+                "; };"
+                "x.onerror = function () { document.title = 'refused'; };"
+                "try { x.open('GET', 'file:///etc/passwd'); x.send(); }"
+                " catch (e) { document.title = 'refused'; }</script>"},
+        Attempt{"FrameOfALocalFile",
+                "<iframe id=f src='file:///etc/passwd'></iframe><script>"
+                "onload = function () { var t = '';"
+                " try { t = document.getElementById('f').contentDocument.documentElement"
+                ".textContent; } catch (e) {}"
+                " document.title = " READ_CHECK "; };</script>"},
+        Attempt{"NavigationToALocalFile",
+                "<script>location.href = 'file:///etc/passwd';"
+                "setTimeout(function () { document.title = 'refused'; }, 1000);</script>"},
+        Attempt{"LinkToALocalFile",
+                "<a id=a href='file:///etc/passwd'>x</a><script>document.getElementById('a')"
+                ".click(); setTimeout(function () { document.title = 'refused'; }, 1000);"
+                "</script>"},
+        Attempt{"NewWindows", "<script>var opened = [window.open('about:blank'),"
+                              " window.open('file:///etc/passwd', '_blank', 'width=100'),"
+                              " window.open('', 'named')];"
+                              "document.title = opened.every(function (w) { return w === null; })"
+                              " ? 'refused' : 'got';</script>"}),
+    [](const testing::TestParamInfo<Attempt>& info) { return std::string(info.param.name); });
+
+TEST_F(WithRealBrowser, NewWindowsOfThePageAddNoWindowOfTheProgram) {
+    const std::size_t windows = Gtk::Window::list_toplevels().size();
+    ClickUntilThereIsADocument();
+    SetMemo("<a id=a href='about:blank' target=_blank>x</a><script>"
+            "document.getElementById('a').click(); window.open('about:blank');"
+            "document.title = 'done';</script>");
+    ClickButton();
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.title", "done"));
+    Pump(500ms);
+    EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows);
+}
+
+// The engine's web process runs inside bubblewrap, which the engine starts it through.
+bool RunsUnderBubblewrap(pid_t pid) {
+    for (pid_t ancestor = GuiTests::ParentOf(pid); ancestor > 1 && ancestor != getpid();
+         ancestor = GuiTests::ParentOf(ancestor)) {
+        if (GuiTests::CommandLineOf(ancestor).find("bwrap ") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(WithRealBrowser, WebProcessRunsInTheSandboxWhereTheSystemOffersOne) {
+    ClickUntilThereIsADocument();
+    const std::vector<pid_t> processes = GuiTests::DescendantsNamed("WebKitWebProces");
+    ASSERT_FALSE(processes.empty());
+    for (pid_t pid : processes) {
+        EXPECT_EQ(RunsUnderBubblewrap(pid), Platform::SandboxWorks()) << "web process " << pid;
+    }
+}
+
+} // namespace
+} // namespace ProgramTests
