@@ -11,8 +11,8 @@ PACKAGES=(
   bubblewrap xdg-dbus-proxy
   # fonts: the window's font, and a CJK font for the clock page's two labels
   fonts-dejavu-core fonts-wqy-microhei
-  # memory checking of the display-free tests
-  valgrind
+  # memory checking of the display-free tests; stacks of a program a test finds stuck
+  valgrind gdb
   # the code pages the tests switch between
   locales
   # a virtual display and the tools that drive the program from outside

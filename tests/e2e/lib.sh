@@ -41,12 +41,31 @@ start_program() {
 wait_exit() {
   local deadline=$((SECONDS + ${1:-30}))
   while kill -0 "$PROGRAM_PID" 2>/dev/null && [[ $(ps -o stat= -p "$PROGRAM_PID") != *Z* ]]; do
-    [ $SECONDS -lt $deadline ] || fail "the program did not end"
+    if [ $SECONDS -ge $deadline ]; then
+      describe_stuck_program >&2
+      fail "the program did not end"
+    fi
     sleep 0.1
   done
   EXIT_STATUS=0
   wait "$PROGRAM_PID" || EXIT_STATUS=$?
   PROGRAM_PID=
+}
+
+# What a program that won't end is doing: its windows, and where each of its threads waits.
+describe_stuck_program() {
+  echo "--- windows ---"
+  wmctrl -l -p 2>/dev/null || true
+  echo "--- threads of $PROGRAM_PID: name, state, kernel wait ---"
+  local task
+  for task in /proc/"$PROGRAM_PID"/task/*; do
+    echo "$(cat "$task/comm" 2>/dev/null) $(awk '{print $3}' "$task/stat" 2>/dev/null)" \
+      "$(cat "$task/wchan" 2>/dev/null)"
+  done
+  if command -v gdb >/dev/null; then
+    echo "--- main thread ---"
+    gdb -p "$PROGRAM_PID" -batch -ex bt 2>/dev/null | grep '^#' || true
+  fi
 }
 
 # find_window TITLE [SECONDS]: prints the id of the visible or iconic top-level window whose
