@@ -11,6 +11,7 @@
 
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,10 @@ void ShowStartupError() {
 }
 
 int RunProgram(int argc, char** argv, WinMainFunction winMain) {
+    // A click on a page of many megabytes passes it through a few buffers of its size. With a
+    // fixed threshold these come straight from the system and go back to it when freed; with
+    // glibc's sliding default they stay in the heap, and the idle process keeps their size.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     if (!gtk_init_check(&argc, &argv)) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr,
