@@ -145,6 +145,9 @@ WebKitEngine::~WebKitEngine() {
     if (resetSource_ != 0) {
         g_source_remove(resetSource_);
     }
+    if (restartSource_ != 0) {
+        g_source_remove(restartSource_);
+    }
     g_cancellable_cancel(cancellable_.get());
     g_signal_handlers_disconnect_by_data(view_.get(), this);
     Deactivate();
@@ -239,12 +242,30 @@ void WebKitEngine::LoadDocument(IStream* stream) {
         webkit_web_view_terminate_web_process(view_.get());
     }
     shownDocumentSize_ = size;
-    document_ = DocumentLoad{++nextDocumentId_, stream, position.QuadPart, false, navigations_};
+    document_ =
+        DocumentLoad{++nextDocumentId_, stream, position.QuadPart, false, false, navigations_};
     StartDocumentLoad();
 }
 
 void WebKitEngine::StartDocumentLoad() {
+    document_.served = false;
     Request(DocumentPrefix + std::to_string(document_.id));
+}
+
+void WebKitEngine::ScheduleDocumentRestart() {
+    if (restartSource_ == 0) {
+        restartSource_ = g_idle_add(OnRestartIdle, this);
+    }
+}
+
+gboolean WebKitEngine::OnRestartIdle(gpointer self) {
+    auto* engine = static_cast<WebKitEngine*>(self);
+    engine->restartSource_ = 0;
+    const DocumentLoad& document = engine->document_;
+    if (document.stream && !document.committed && document.issuedAfter == engine->navigations_) {
+        engine->StartDocumentLoad();
+    }
+    return G_SOURCE_REMOVE;
 }
 
 void WebKitEngine::ServeDocument(WebKitURISchemeRequest* request, unsigned id) {
@@ -252,6 +273,7 @@ void WebKitEngine::ServeDocument(WebKitURISchemeRequest* request, unsigned id) {
         FailRequest(request, "The document is no longer there");
         return;
     }
+    document_.served = true;
     // Each request reads a clone from where the stream stood when it was handed over, so a
     // reload reads the same bytes again; streams that can't be cloned are rewound.
     DelphiInterface<IStream> reader;
@@ -287,19 +309,27 @@ void WebKitEngine::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         engine->lastRequest_.committed = true;
     }
     DocumentLoad& document = engine->document_;
-    if (committed == DocumentPrefix + std::to_string(document.id)) {
+    if (committed == DocumentPrefix + std::to_string(document.id) && document.served) {
         document.committed = true;
         return;
     }
-    // A navigation that the host started before the latest document load has committed in
-    // its place: the loaded document must win, whatever order the engine settled them in.
+    // A navigation that the host started before the latest document load, or a page that was
+    // still loading, has committed in its place: the loaded document must win, whatever order
+    // the engine settled them in. Asked for from within the commit, the engine may drop it.
     if (document.stream && !document.committed && document.issuedAfter == engine->navigations_) {
-        engine->StartDocumentLoad();
+        engine->ScheduleDocumentRestart();
     }
 }
 
+bool WebKitEngine::IsStaleDocument(const char* uri) const {
+    const std::string prefix = DocumentPrefix;
+    return uri != nullptr && std::string(uri).rfind(prefix, 0) == 0 &&
+           std::strtoul(uri + prefix.size(), nullptr, 10) != document_.id;
+}
+
 gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                      WebKitPolicyDecisionType type, gpointer) {
+                                      WebKitPolicyDecisionType type, gpointer self) {
+    auto* engine = static_cast<WebKitEngine*>(self);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
@@ -307,9 +337,21 @@ gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-        if (IsLocalFile(webkit_uri_request_get_uri(request))) {
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        // A page reloading itself after another document took its place would take the
+        // place back, as an error page.
+        if (IsLocalFile(uri)) {
             webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        if (engine->IsStaleDocument(uri)) {
+            webkit_policy_decision_ignore(decision);
+            // The page's navigation has already displaced a load of the current document
+            // that the engine had not yet asked the bytes for.
+            if (engine->document_.stream && !engine->document_.committed &&
+                !engine->document_.served) {
+                engine->ScheduleDocumentRestart();
+            }
             return TRUE;
         }
     }

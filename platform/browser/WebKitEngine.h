@@ -45,6 +45,10 @@ private:
         unsigned id = 0;
         DelphiInterface<IStream> stream;
         ULONGLONG start = 0; // the stream's position when it was handed over
+        // Whether the engine has asked for the document's bytes since it was last requested:
+        // the view's address changes as soon as a load is asked for, so a commit that comes
+        // before that is a page the engine was already loading.
+        bool served = false;
         bool committed = false;
         unsigned long issuedAfter = 0; // the host navigation this load follows
     };
@@ -56,6 +60,9 @@ private:
         bool restarted = false; // the web process has been replaced once for this request
     };
 
+    // An address of this engine's documents that is not the current document's.
+    bool IsStaleDocument(const char* uri) const;
+
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static void OnResponsivenessChanged(WebKitWebView* view, GParamSpec*, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView* view,
@@ -63,6 +70,9 @@ private:
     static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static gboolean OnResetIdle(gpointer self);
+    // Asks for the current document again once the engine has settled what it is loading.
+    void ScheduleDocumentRestart();
+    static gboolean OnRestartIdle(gpointer self);
 
     void Request(const std::string& uri);
     void StartDocumentLoad();
@@ -77,6 +87,7 @@ private:
     unsigned nextDocumentId_ = 0;
     unsigned long navigations_ = 0;
     guint resetSource_ = 0;
+    guint restartSource_ = 0;
 };
 
 } // namespace Platform

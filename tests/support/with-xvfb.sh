@@ -43,13 +43,27 @@ export DISPLAY=":$number"
 export NO_AT_BRIDGE=1
 export GTK_A11Y=none
 
+# The window manager owns the screen once _NET_SUPPORTING_WM_CHECK is set on the root.
+wm_announced() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
 if [ "$wm" = 1 ]; then
-  openbox --sm-disable >"$fifo_dir/wm.log" 2>&1 &
-  wm_pid=$!
-  # The window manager owns the screen once _NET_SUPPORTING_WM_CHECK is set on the root.
-  for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
+  # On a busy machine the window manager now and then ends before it owns the screen; it
+  # gets a second start, and a failure says why.
+  for attempt in 1 2; do
+    openbox --sm-disable >"$fifo_dir/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 200); do
+      wm_announced && break
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    wm_announced && break
+    echo "with-xvfb: the window manager did not start (attempt $attempt):" >&2
+    cat "$fifo_dir/wm.log" >&2
+    kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    wm_pid=
   done
 fi
 
