@@ -338,12 +338,12 @@ gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        // A page reloading itself after another document took its place would take the
-        // place back, as an error page.
         if (IsLocalFile(uri)) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
+        // A page reloading itself after another document took its place would take the
+        // place back, as an error page.
         if (engine->IsStaleDocument(uri)) {
             webkit_policy_decision_ignore(decision);
             // The page's navigation has already displaced a load of the current document
