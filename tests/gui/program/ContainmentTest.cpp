@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "<a id=a href='file:///etc/passwd'>x</a><script>document.getElementById('a')"
                 ".click(); setTimeout(function () { document.title = 'refused'; }, 1000);"
                 "</script>"},
+        Attempt{"EarlierDocument",
+                "<script>location.href = 'htmlmemo-document:///' +"
+                " (Number(location.pathname.slice(1)) - 1);"
+                "setTimeout(function () { document.title = 'refused'; }, 1000);</script>"},
         Attempt{"NewWindows", "<script>var opened = [window.open('about:blank'),"
                               " window.open('file:///etc/passwd', '_blank', 'width=100'),"
                               " window.open('', 'named')];"
