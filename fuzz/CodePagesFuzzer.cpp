@@ -1,6 +1,7 @@
 // Code-page conversions both ways, checked against their own contracts: the size a call
 // answers is the size it writes, a short buffer is refused, 1252 and valid text round-trip,
 // and the UTF-8 path agrees with the path through UTF-16.
+#include "FuzzCheck.h"
 #include "kernel/CodePages.h"
 #include "kernel/LastError.h"
 
@@ -8,15 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-// Names the broken expectation before aborting, so a finding says what went wrong.
-#define Check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);           \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 namespace {
 

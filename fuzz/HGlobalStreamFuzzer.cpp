@@ -1,5 +1,6 @@
 // Random Read/Write/Seek/SetSize/Stat/Clone sequences on a stream over a global block, against
 // a model of what the stream must hold.
+#include "FuzzCheck.h"
 #include "com/HGlobalStream.h"
 #include "com/PersistStreamInit.h"
 #include "kernel/GlobalMemory.h"
@@ -10,15 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-// Names the broken expectation before aborting, so a finding says what went wrong.
-#define Check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);           \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Any bytes given to the stored-layout reader give a parsed layout or an EParserError that
 // names the place, never another exception, a crash or a hang.
+#include "FuzzCheck.h"
 #include "vcl/Classes.h"
 #include "vcl/LayoutText.h"
 
@@ -7,15 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-// Names the broken expectation before aborting, so a finding says what went wrong.
-#define Check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);           \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 namespace {
 

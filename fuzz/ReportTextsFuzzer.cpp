@@ -1,20 +1,12 @@
 // The two report texts for any message: the message stays intact and gains at most the
 // closing period the rules give it.
+#include "FuzzCheck.h"
 #include "rtl/ErrorReports.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-// Names the broken expectation before aborting, so a finding says what went wrong.
-#define Check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);           \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string message(reinterpret_cast<const char*>(data), size);
