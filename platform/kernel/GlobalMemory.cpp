@@ -57,32 +57,43 @@ HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
 }
 
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags) {
-    SIZE_T oldSize = 0;
-    if (!Lookup(block, oldSize)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
     if ((flags & ~(GMEM_MOVEABLE | GMEM_ZEROINIT)) != 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    // The block's entry leaves the registry before realloc and goes back only if realloc fails:
+    // once realloc has succeeded, the old address is freed memory and is never read again.
+    std::unique_lock lock(registryMutex);
+    auto entry = Registry().extract(block);
+    if (entry.empty()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    const SIZE_T oldSize = entry.mapped();
+    const auto refuse = [&](DWORD error) {
+        Registry().insert(std::move(entry));
+        SetLastError(error);
+        return nullptr;
+    };
     // A fixed block may only change in place unless the caller lets it move; the C heap can't
     // promise growth in place, so growing without GMEM_MOVEABLE fails as it may on the system.
     if (bytes > oldSize && !(flags & GMEM_MOVEABLE)) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return refuse(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    if (failuresToForce > 0) {
+        --failuresToForce;
+        return refuse(forcedError);
     }
     void* memory = std::realloc(block, bytes == 0 ? 1 : bytes);
     if (memory == nullptr) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+        return refuse(ERROR_NOT_ENOUGH_MEMORY);
     }
     if ((flags & GMEM_ZEROINIT) && bytes > oldSize) {
         std::memset(static_cast<char*>(memory) + oldSize, 0, bytes - oldSize);
     }
-    std::lock_guard lock(registryMutex);
-    Registry().erase(block);
-    Registry().emplace(memory, bytes);
+    entry.key() = memory;
+    entry.mapped() = bytes;
+    Registry().insert(std::move(entry));
     return memory;
 }
 

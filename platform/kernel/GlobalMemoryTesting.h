@@ -7,7 +7,7 @@
 
 namespace KernelTesting {
 
-// The next `count` allocations on this thread fail and leave `lastError` as the last error.
+// The next `count` allocations and reallocations on this thread fail and leave `lastError` as the last error.
 void FailGlobalAllocs(DWORD lastError, int count = 1);
 // Blocks allocated and not yet freed, over all threads.
 std::size_t LiveGlobalBlocks();

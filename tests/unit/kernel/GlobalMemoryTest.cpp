@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -71,15 +73,64 @@ TEST(GlobalMemory, UnsupportedFlagsAreRefused) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
-TEST(GlobalMemory, ReAllocGrowsOnlyWhenAllowedToMove) {
+// Each case starts from a block holding "abcd" and asks for a new size; a refused reallocation
+// must leave the old block registered, with its size and bytes, for the caller to keep or free.
+struct ReAllocCase {
+    const char* name;
+    SIZE_T bytes;
+    UINT flags;
+    bool forceFailure;
+    bool succeeds;
+    DWORD error;                // last error when refused
+    std::string_view expected;  // the block's bytes afterwards
+};
+
+class GlobalReAllocTest : public ::testing::TestWithParam<ReAllocCase> {};
+
+TEST_P(GlobalReAllocTest, KeepsTheBytesAndTheRegistryRight) {
+    const ReAllocCase& c = GetParam();
+    const std::size_t live = KernelTesting::LiveGlobalBlocks();
     HGLOBAL block = GlobalAlloc(GPTR, 4);
+    ASSERT_NE(block, nullptr);
     std::memcpy(block, "abcd", 4);
-    EXPECT_EQ(GlobalReAlloc(block, 8, 0), nullptr);
-    HGLOBAL grown = GlobalReAlloc(block, 8, GMEM_MOVEABLE | GMEM_ZEROINIT);
-    ASSERT_NE(grown, nullptr);
-    EXPECT_EQ(GlobalSize(grown), 8u);
-    EXPECT_EQ(std::memcmp(grown, "abcd\0\0\0\0", 8), 0);
-    EXPECT_EQ(GlobalFree(grown), nullptr);
+    if (c.forceFailure) {
+        KernelTesting::FailGlobalAllocs(ERROR_OUTOFMEMORY);
+    }
+    SetLastError(0);
+    HGLOBAL result = GlobalReAlloc(block, c.bytes, c.flags);
+    HGLOBAL kept = c.succeeds ? result : block;
+    if (c.succeeds) {
+        ASSERT_NE(result, nullptr);
+    } else {
+        EXPECT_EQ(result, nullptr);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(GlobalSize(kept), c.expected.size());
+    EXPECT_EQ(std::string_view(static_cast<const char*>(kept), c.expected.size()), c.expected);
+    EXPECT_EQ(KernelTesting::LiveGlobalBlocks(), live + 1) << "one block, under one address";
+    EXPECT_EQ(GlobalFree(kept), nullptr);
+    EXPECT_EQ(KernelTesting::LiveGlobalBlocks(), live);
+}
+
+using namespace std::string_view_literals;
+INSTANTIATE_TEST_SUITE_P(
+    GlobalMemory, GlobalReAllocTest,
+    ::testing::Values(
+        ReAllocCase{"GrowsZeroFilled", 8, GMEM_MOVEABLE | GMEM_ZEROINIT, false, true, 0, "abcd\0\0\0\0"sv},
+        ReAllocCase{"ShrinksInPlace", 2, 0, false, true, 0, "ab"sv},
+        ReAllocCase{"ShrinksToNothing", 0, GMEM_MOVEABLE, false, true, 0, ""sv},
+        ReAllocCase{"KeepsItsSize", 4, 0, false, true, 0, "abcd"sv},
+        ReAllocCase{"WontGrowWithoutLeaveToMove", 8, 0, false, false, ERROR_NOT_ENOUGH_MEMORY, "abcd"sv},
+        ReAllocCase{"FailingKeepsTheOldBlock", 8, GMEM_MOVEABLE, true, false, ERROR_OUTOFMEMORY, "abcd"sv},
+        ReAllocCase{"FailingShrinkKeepsTheOldBlock", 2, 0, true, false, ERROR_OUTOFMEMORY, "abcd"sv},
+        ReAllocCase{"UnknownFlagsAreRefused", 8, GMEM_FIXED | 0x8000, false, false, ERROR_INVALID_PARAMETER, "abcd"sv}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GlobalMemory, ReAllocRefusesStaleHandles) {
+    HGLOBAL block = GlobalAlloc(GPTR, 4);
+    ASSERT_EQ(GlobalFree(block), nullptr);
+    EXPECT_EQ(GlobalReAlloc(block, 8, GMEM_MOVEABLE), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 TEST(LastError, IsPerThread) {
