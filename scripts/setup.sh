@@ -1,5 +1,5 @@
 #!/bin/bash
-# Installs what building, running and testing htmlmemo need on Debian 12, and nothing twice:
+# Installs what building, running and testing htmlmemo need on Debian 12 and 13, and nothing twice:
 # a second run with everything present only checks and returns.
 set -euo pipefail
 

@@ -118,9 +118,21 @@ TEST_F(ClockPage, OnOffOnLeavesOneTickPendingFromTheLastOn) {
 }
 
 TEST_F(ClockPage, TheFieldGivesUpTheFocusAtOnce) {
-    EXPECT_EQ(Run("document.clock.disp.focus(); "
-                  "document.activeElement === document.clock.disp ? 'kept' : 'given up'"),
-              "given up");
+    // A page hears of focus only while it has the focus itself: its window active and the pane
+    // holding the keyboard focus, as when a user clicks into it. Newer engines hold focus events
+    // back from a page without it, so the window is activated first, as a user's click would.
+    Form1->GetWindow().present();
+    ASSERT_TRUE(GuiTests::RunUntil([] {
+        return Form1->GetWindow().is_active() && gtk_widget_has_focus(GTK_WIDGET(View()));
+    }));
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.hasFocus() ? 'page has focus' : ''",
+                                        "page has focus"));
+    EXPECT_EQ(Run("window.focusEvents = 0; "
+                  "document.clock.disp.addEventListener('focus', () => ++window.focusEvents); "
+                  "document.clock.disp.focus(); "
+                  "window.focusEvents + ' focus event, ' + "
+                  "(document.activeElement === document.clock.disp ? 'kept' : 'given up')"),
+              "1 focus event, given up");
 }
 
 // ---- the labels in each code page ---------------------------------------------------------
