@@ -1,6 +1,7 @@
 // The WebKitGTK engine: one shared web context for the process, one view per control.
 #include "browser/WebKitEngine.h"
 #include "browser/BrowserTesting.h"
+#include "browser/EngineFiles.h"
 #include "browser/Sandbox.h"
 #include "browser/StreamInputStream.h"
 
@@ -94,6 +95,7 @@ WebKitMemoryPressureSettings* NewMemoryPressureSettings() {
 
 WebKitWebContext* SharedContext() {
     static WebKitWebContext* context = [] {
+        PrepareEngineFiles();
         // Nothing a page stores outlives the process: the program keeps no state of its own.
         WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
         WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings();
@@ -289,6 +291,8 @@ void WebKitEngine::ServeDocument(WebKitURISchemeRequest* request, unsigned id) {
         stat.cbSize.QuadPart >= document_.start) {
         length = static_cast<gint64>(stat.cbSize.QuadPart - document_.start);
     }
+    // The length counts the block's padding, which the input stream holds back: the engine
+    // ends the document where the stream ends, a little short of the length it was told.
     GObjectPtr<GInputStream> input(NewStreamInputStream(reader));
     GObjectPtr<WebKitURISchemeResponse> response(
         webkit_uri_scheme_response_new(input.get(), length));

@@ -73,6 +73,54 @@ TEST_F(Click, EditedTextRendersAsEdited) {
         "before|typed"));
 }
 
+// The block after the memo's text is zero-filled. In an element whose text runs to the end of
+// the page, the parser would turn such a zero into a replacement character, shown on the page.
+TEST_F(Click, UnclosedElementsHoldTheMemosTextAndNoPadding) {
+    struct Case {
+        const char* memo;
+        const char* text; // a script answering the element's text
+        const char* codePoints;
+    } cases[] = {
+        // The memo adds CR LF after the line; the parser makes that one line feed.
+        {"<textarea id=t>abc",
+         "document.getElementById('t') ? document.getElementById('t').value : ''", "97,98,99,10"},
+        // A title's whitespace at either end is stripped; a replacement character is not.
+        {"<title>abc", "document.title", "97,98,99"},
+    };
+    ClickUntilThereIsADocument();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.memo);
+        SetMemo(test.memo);
+        ClickButton();
+        const std::string text = std::string("(") + test.text + ")";
+        ASSERT_TRUE(GuiTests::WaitForScript(View(),
+                                            "document.readyState == 'complete' && " + text +
+                                                ".indexOf('abc') == 0 ? 'in' : ''",
+                                            "in"));
+        EXPECT_EQ(GuiTests::EvaluateScript(View(), "Array.from(" + text +
+                                                       ").map(function (c) { return "
+                                                       "c.codePointAt(0); }).join()"),
+                  std::string(test.codePoints));
+    }
+}
+
+// An empty memo gives a block of one zero byte: nothing but padding, so an empty page.
+TEST_F(Click, EmptyMemoGivesAnEmptyPage) {
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=e>before</p>");
+    ClickButton();
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("e"), "before"));
+    const auto loads = Engine()->DocumentLoadsStarted();
+    Form1->Memo1->SetText("");
+    ClickButton();
+    EXPECT_TRUE(GuiTests::WaitForScript(
+        View(),
+        "document.readyState == 'complete' && !document.getElementById('e') ? "
+        "document.documentElement.outerHTML : 'waiting'",
+        "<html><head></head><body></body></html>"));
+    EXPECT_EQ(Engine()->DocumentLoadsStarted(), loads + 1);
+}
+
 TEST_F(Click, TenMegabytesOfHtmlInTheMemoRender) {
     ClickUntilThereIsADocument();
     std::string page = "<html><body>\r\n";

@@ -1,0 +1,183 @@
+// Finding and removing the files that the engine's sandbox leaves in the user's runtime folder.
+#include "browser/EngineFiles.h"
+
+#include <glib.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* InstanceFolder = ".flatpak";
+constexpr const char* InstancePrefix = "webkit-";
+constexpr const char* InstanceFile = "bwrapinfo.json";
+// With a session bus, the sandbox's bus proxies put their sockets here. They remove them as
+// they end, which is after this process has ended, so the folder stays when this run made it.
+// FIXME: an empty folder is left in the runtime folder on a session whose first engine this
+// was; removing it would mean ending the engine's proxies before their time.
+constexpr const char* ProxyFolder = "webkitgtk";
+
+// The folders this run may make, deepest first: the two the engine makes in the runtime
+// folder, and the runtime folder and those above it, where they are missing before the engine
+// starts. Only these are removed, and only when empty.
+std::vector<std::string>& FoldersOfThisRun() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+std::string RuntimeFolder() {
+    // The folder the engine writes into: the user's runtime folder, or the cache folder where
+    // the session names none, which GLib makes on the first question.
+    return g_get_user_runtime_dir();
+}
+
+// The runtime folder as it will be, asked without making it.
+std::string RuntimeFolderUnmade() {
+    const gchar* named = g_getenv("XDG_RUNTIME_DIR");
+    return named != nullptr && named[0] != '\0' ? named : g_get_user_cache_dir();
+}
+
+// The process in an instance folder's name, "webkit-<pid>-<n>"; 0 for any other name.
+pid_t OwnerOf(const char* name) {
+    const std::size_t prefix = std::strlen(InstancePrefix);
+    if (std::strncmp(name, InstancePrefix, prefix) != 0) {
+        return 0;
+    }
+    const char* digits = name + prefix;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long pid = std::strtoul(digits, &end, 10);
+    if (end == digits || *end != '-' || errno != 0 || pid == 0 || pid > INT_MAX) {
+        return 0;
+    }
+    const char* count = end + 1;
+    if (*count == '\0' || std::strspn(count, "0123456789") != std::strlen(count)) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+bool IsRunning(pid_t pid) {
+    return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// Removes an instance folder that holds the sandbox's file and nothing else. Everything is
+// done relative to folders opened without following links, so a link put in place of a
+// folder leads nowhere.
+void RemoveInstance(int parent, const char* name) {
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        return;
+    }
+    DIR* entries = fdopendir(folder);
+    if (entries == nullptr) {
+        close(folder);
+        return;
+    }
+    bool onlyTheSandboxFile = true;
+    while (const dirent* entry = readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+            std::strcmp(entry->d_name, InstanceFile) != 0) {
+            onlyTheSandboxFile = false;
+        }
+    }
+    if (onlyTheSandboxFile) {
+        unlinkat(dirfd(entries), InstanceFile, 0);
+        unlinkat(parent, name, AT_REMOVEDIR);
+    }
+    closedir(entries);
+}
+
+// Removes the instance folders whose owning process `pick` chooses.
+template <typename Pick>
+void RemoveInstances(Pick pick) {
+    const std::string path = RuntimeFolder() + "/" + InstanceFolder;
+    const int parent = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (parent < 0) {
+        return;
+    }
+    DIR* entries = fdopendir(parent);
+    if (entries == nullptr) {
+        close(parent);
+        return;
+    }
+    std::vector<std::string> chosen;
+    while (const dirent* entry = readdir(entries)) {
+        const pid_t owner = OwnerOf(entry->d_name);
+        if (owner != 0 && pick(owner)) {
+            chosen.emplace_back(entry->d_name);
+        }
+    }
+    for (const std::string& name : chosen) {
+        RemoveInstance(dirfd(entries), name.c_str());
+    }
+    closedir(entries);
+}
+
+// Removes this process's instance folders and the empty folders this run made above them.
+void RemoveEngineFiles() {
+    const pid_t self = getpid();
+    RemoveInstances([self](pid_t owner) { return owner == self; });
+    for (const std::string& folder : FoldersOfThisRun()) {
+        rmdir(folder.c_str());
+    }
+}
+
+} // namespace
+
+void PrepareEngineFiles() {
+    static bool prepared = false;
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    // The graphics library keeps compiled shaders in the user's cache folder, found through
+    // the password database rather than HOME; neither this process nor the engine's processes,
+    // which inherit the setting, may leave them there. A setting of the user's own stands.
+    g_setenv("MESA_SHADER_CACHE_DISABLE", "true", FALSE);
+
+    // The runtime folder and those above it that are missing, asked before the question that
+    // may make it.
+    std::vector<std::string> missing;
+    const std::string expected = RuntimeFolderUnmade();
+    for (std::string folder = expected; folder.size() > 1 && !Exists(folder);) {
+        missing.push_back(folder);
+        gchar* above = g_path_get_dirname(folder.c_str());
+        folder = above;
+        g_free(above);
+    }
+    const std::string runtime = RuntimeFolder();
+    std::vector<std::string>& folders = FoldersOfThisRun();
+    for (const char* inside : {InstanceFolder, ProxyFolder}) {
+        if (!Exists(runtime + "/" + inside)) {
+            folders.push_back(runtime + "/" + inside);
+        }
+    }
+    if (runtime == expected) {
+        folders.insert(folders.end(), missing.begin(), missing.end());
+    }
+
+    // Folders of processes that are gone were left by runs that could not clean up; a
+    // running process's folders are never touched.
+    const pid_t self = getpid();
+    RemoveInstances([self](pid_t owner) { return owner != self && !IsRunning(owner); });
+    std::atexit(RemoveEngineFiles);
+}
+
+} // namespace Platform

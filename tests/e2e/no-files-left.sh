@@ -1,0 +1,101 @@
+#!/bin/bash
+# The program writes no files: a run that renders pages, one of them storing what it can in
+# the browser (local storage, session storage, a cookie, IndexedDB), ends with nothing of its
+# own left in the user's home, cache, data, configuration or runtime folders, nor in the
+# temporary folder. The sandbox's folder of a crashed earlier run goes; that of a running
+# process stays.
+source "$(dirname "$0")/lib.sh"
+
+readonly PANE=300x345+0+0
+readonly BUTTON_X=428 BUTTON_Y=260 # the middle of BitBtn1
+readonly MEMO_X=416 MEMO_Y=88      # inside Memo1
+readonly STORING_PAGE="<body><script>localStorage.setItem('k','v');sessionStorage.setItem('k','v');\
+document.cookie='c=1; max-age=9999';var q=indexedDB.open('d');\
+q.onupgradeneeded=function(){q.result.createObjectStore('s')};\
+q.onsuccess=function(){q.result.transaction('s','readwrite').objectStore('s').put('v','k')\
+.onsuccess=function(){document.body.style.background='#00ff00'}}</script>"
+
+# A pid that no process has any more, and the sandbox folder a crashed run with it left.
+true &
+dead_pid=$!
+wait "$dead_pid"
+
+# run_once MODE: "defaults" leaves the XDG folders unset, so they lie under HOME and the
+# runtime folder is the cache folder; "named" names each of them.
+run_once() {
+  local mode=$1 root="$WORK/$1"
+  local home="$root/home" runtime tmp="$root/tmp"
+  mkdir -p "$home" "$tmp"
+  local environment=(-u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR
+                     HOME="$home" TMPDIR="$tmp")
+  if [ "$mode" = named ]; then
+    runtime="$root/runtime"
+    mkdir -m 700 "$runtime"
+    environment+=(XDG_RUNTIME_DIR="$runtime" XDG_CACHE_HOME="$home/cache"
+                  XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config")
+    mkdir -p "$runtime/.flatpak/webkit-$dead_pid-3" "$runtime/.flatpak/webkit-$$-3"
+    echo '{}' >"$runtime/.flatpak/webkit-$dead_pid-3/bwrapinfo.json"
+    echo '{}' >"$runtime/.flatpak/webkit-$$-3/bwrapinfo.json"
+  fi
+
+  start_program "${environment[@]}"
+  local pid=$PROGRAM_PID window
+  window=$(find_window Form1)
+
+  # The first click only starts a navigation; clicking on until the page shows is what a user
+  # does.
+  local shown=no
+  for _ in $(seq 1 20); do
+    click "$window" $BUTTON_X $BUTTON_Y
+    sleep 1
+    screenshot "$window" "$WORK/window.png"
+    region_of "$WORK/window.png" $PANE "$WORK/pane.png"
+    if below "$(white_share "$WORK/pane.png")" 0.995; then
+      shown=yes
+      break
+    fi
+  done
+  [ "$shown" = yes ] || fail "$mode: the page never showed in the pane"
+
+  # The storing page, typed in place of the memo's text; it turns green once all is stored.
+  click "$window" $MEMO_X $MEMO_Y
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$STORING_PAGE"
+  click "$window" $BUTTON_X $BUTTON_Y
+  local green=0
+  for _ in $(seq 1 40); do
+    sleep 0.5
+    screenshot "$window" "$WORK/window.png"
+    region_of "$WORK/window.png" $PANE "$WORK/pane.png"
+    green=$(colour_share "$WORK/pane.png" "#00ff00")
+    below 0.5 "$green" && break
+  done
+  below 0.5 "$green" || fail "$mode: the storing page did not finish (green share $green)"
+
+  wmctrl -i -c "$window"
+  wait_exit
+  [ "$EXIT_STATUS" = 0 ] || fail "$mode: exit code $EXIT_STATUS"
+
+  local left
+  if [ "$mode" = named ]; then
+    [ -f "$runtime/.flatpak/webkit-$$-3/bwrapinfo.json" ] ||
+      fail "named: the sandbox folder of a running process was removed"
+    [ ! -e "$runtime/.flatpak/webkit-$dead_pid-3" ] ||
+      fail "named: the sandbox folder of a crashed run is still there"
+    rm -r "$runtime/.flatpak/webkit-$$-3"
+    rmdir "$runtime/.flatpak"
+    left=$(find "$home" "$runtime" "$tmp" -mindepth 1)
+  else
+    left=$(find "$home" "$tmp" -mindepth 1)
+  fi
+  [ -z "$left" ] || fail "$mode: files left behind:"$'\n'"$left"
+  # Whatever names the program's process in the shared temporary folder is its own.
+  left=$(find /tmp -maxdepth 2 -regextype egrep -regex ".*[^0-9]$pid([^0-9][^/]*)?" 2>/dev/null ||
+    true)
+  [ -z "$left" ] || fail "$mode: left in /tmp:"$'\n'"$left"
+  echo "$mode: nothing left"
+}
+
+run_once defaults
+run_once named
+echo "PASS"
