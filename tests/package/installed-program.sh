@@ -82,17 +82,32 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "$(in_root sh -c "command -v ${command%% *}")" = /usr/bin/htmlmemo ] ||
   fail "'${command%% *}' is not the installed /usr/bin/htmlmemo on PATH"
 
+# The program runs in the root through bubblewrap, not chroot: the kernel lets no chrooted
+# process make the namespaces of the engine's own sandbox, and bubblewrap's root is a real one.
 elsewhere=/var/tmp/htmlmemo-elsewhere
 mkdir -p "$root$elsewhere"
-exec_in_root DISPLAY="$DISPLAY" NO_AT_BRIDGE=1 GTK_A11Y=none \
-  sh -c "cd $elsewhere && exec $command" >"$WORK/program.log" 2>&1 &
-PROGRAM_PID=$!
+# The display's socket is bound in as itself: a socket seen through the overlay takes no
+# connections, and the engine's sandbox reaches the display by that path alone.
+bwrap --bind "$root" / --dev-bind /dev /dev --bind /proc /proc --bind /sys /sys \
+  --bind /tmp/.X11-unix /tmp/.X11-unix --chdir "$elsewhere" --die-with-parent --clearenv \
+  --setenv PATH /usr/local/bin:/usr/bin:/bin --setenv HOME /root --setenv LANG C.UTF-8 \
+  --setenv DISPLAY "$DISPLAY" --setenv NO_AT_BRIDGE 1 --setenv GTK_A11Y none \
+  /bin/sh -c "exec $command" >"$WORK/program.log" 2>&1 &
+PROGRAM_PID=$! # bubblewrap, which ends with the program's exit code
 window=$(find_window Form1 60)
 
-[ "$(readlink "/proc/$PROGRAM_PID/exe")" = "$root/usr/bin/htmlmemo" ] ||
-  fail "the window's process runs $(readlink "/proc/$PROGRAM_PID/exe")"
-[ "$(readlink "/proc/$PROGRAM_PID/cwd")" = "$root$elsewhere" ] ||
-  fail "the program runs in $(readlink "/proc/$PROGRAM_PID/cwd")"
+# The window belongs to the installed program, started by bubblewrap in the other folder.
+pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = \([0-9]*\)$/\1/p')
+[ -n "$pid" ] && [ "$(ps -o ppid= -p "$pid" | tr -d ' ')" = "$PROGRAM_PID" ] ||
+  fail "the window is not the started program's"
+cmp -s "/proc/$pid/exe" "$root/usr/bin/htmlmemo" || fail "the window's process is not the installed program"
+[ "$(readlink "/proc/$pid/cwd")" = "$elsewhere" ] ||
+  fail "the program runs in $(readlink "/proc/$pid/cwd"), not $elsewhere"
+# Where bubblewrap works on this system, the installed program's pages run in its sandbox too.
+if bwrap --ro-bind / / --dev /dev --proc /proc --unshare-all --die-with-parent /bin/true 2>/dev/null &&
+  grep -q "without the engine's sandbox" "$WORK/program.log"; then
+  fail "the installed program runs pages without the sandbox: $(cat "$WORK/program.log")"
+fi
 # A launcher knows the window as the entry's by its class, the second of WM_CLASS's strings.
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
 [ "$class" = "$wm_class" ] || fail "the window's class is '$class', the entry says '$wm_class'"
