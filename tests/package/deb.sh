@@ -20,7 +20,8 @@ deb=${debs[0]}
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = htmlmemo ] || fail "package name $(field Package)"
 [[ $(field Version) == "$version"-* ]] || fail "version $(field Version) is not $version-REVISION"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture $(field Architecture)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+  fail "architecture $(field Architecture)"
 for name in Maintainer Section Priority Description Homepage; do
   [ -n "$(field $name)" ] || fail "no $name field"
 done
@@ -40,7 +41,8 @@ expected="./usr/bin/htmlmemo
 ./usr/share/man/man1/htmlmemo.1.gz
 ./usr/share/metainfo/$app_id.metainfo.xml"
 actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)
-[ "$actual" = "$expected" ] || fail "package files differ: $(diff <(echo "$expected") <(echo "$actual"))"
+[ "$actual" = "$expected" ] ||
+  fail "package files differ: $(diff <(echo "$expected") <(echo "$actual"))"
 
 # Every tag fails the test, down to the pedantic ones, and so does an override that no longer
 # matches a tag (lintian reports it as unused-override).

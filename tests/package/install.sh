@@ -25,7 +25,8 @@ usr/share/icons/hicolor/32x32/apps/$app_id.png
 usr/share/man/man1/htmlmemo.1.gz
 usr/share/metainfo/$app_id.metainfo.xml"
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
-[ "$actual" = "$expected" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual"))"
+[ "$actual" = "$expected" ] ||
+  fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual"))"
 [ -x "$root/usr/bin/htmlmemo" ] || fail "the program is not executable"
 
 desktop=$root/usr/share/applications/$app_id.desktop
@@ -40,7 +41,8 @@ appstreamcli validate --no-net --strict --pedantic "$metainfo" ||
 # The entry starts the installed program by name, shows the installed icon, and belongs to
 # the metainfo's application.
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(entry Exec | awk '{print $1}')" = htmlmemo ] || fail "Exec does not start htmlmemo: $(entry Exec)"
+[ "$(entry Exec | awk '{print $1}')" = htmlmemo ] ||
+  fail "Exec does not start htmlmemo: $(entry Exec)"
 [ "$(entry Icon)" = "$app_id" ] || fail "Icon names $(entry Icon), not $app_id"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $app_id.desktop"
@@ -56,7 +58,8 @@ differing=$(compare -metric AE "$source/src/htmlmemo.ico" "$icon" null: 2>&1 || 
 url=$(sed -n 's|.*<image type="source"[^>]*>\(.*\)</image>.*|\1|p' "$metainfo")
 [[ $url == https://raw.githubusercontent.com/*/v*/docs/htmlmemo.png ]] ||
   fail "unexpected screenshot URL $url"
-grep -q '(docs/htmlmemo.png)' "$source/README.md" || fail "the README no longer shows docs/htmlmemo.png"
+grep -q '(docs/htmlmemo.png)' "$source/README.md" ||
+  fail "the README no longer shows docs/htmlmemo.png"
 
 # The manual page formats without a warning and documents each environment variable the
 # README lists.

@@ -34,6 +34,9 @@ readonly FIELD_BOX=180x24+4+4    # the field with its border
 readonly LABEL_OFF=16x16+28+30 LABEL_ON=16x16+70+30 # the Chinese labels of the two switches
 readonly BUTTON_X=428 BUTTON_Y=260
 
+# What this system's own dpkg says of htmlmemo, which the test must not change.
+system_status=$(dpkg-query -W -f='${Status}' htmlmemo 2>/dev/null || true)
+
 shopt -s nullglob
 debs=("$package_dir"/htmlmemo_*.deb)
 [ ${#debs[@]} = 1 ] || fail "expected one package in $package_dir, found ${#debs[@]}"
@@ -55,12 +58,7 @@ for tree in "$source_dir" "$build_dir"; do
 done
 
 in_root() {
-  (exec_in_root "$@")
-}
-
-# The command becomes the process itself, so a background start's $! is the command's id.
-exec_in_root() {
-  exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
 }
 
@@ -100,11 +98,13 @@ window=$(find_window Form1 60)
 pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = \([0-9]*\)$/\1/p')
 [ -n "$pid" ] && [ "$(ps -o ppid= -p "$pid" | tr -d ' ')" = "$PROGRAM_PID" ] ||
   fail "the window is not the started program's"
-cmp -s "/proc/$pid/exe" "$root/usr/bin/htmlmemo" || fail "the window's process is not the installed program"
+cmp -s "/proc/$pid/exe" "$root/usr/bin/htmlmemo" ||
+  fail "the window's process is not the installed program"
 [ "$(readlink "/proc/$pid/cwd")" = "$elsewhere" ] ||
   fail "the program runs in $(readlink "/proc/$pid/cwd"), not $elsewhere"
 # Where bubblewrap works on this system, the installed program's pages run in its sandbox too.
-if bwrap --ro-bind / / --dev /dev --proc /proc --unshare-all --die-with-parent /bin/true 2>/dev/null &&
+if bwrap --ro-bind / / --dev /dev --proc /proc --unshare-all --die-with-parent /bin/true \
+  2>/dev/null &&
   grep -q "without the engine's sandbox" "$WORK/program.log"; then
   fail "the installed program runs pages without the sandbox: $(cat "$WORK/program.log")"
 fi
@@ -176,4 +176,6 @@ while read -r path; do
   fi
   fail "$path is left after the purge"
 done <"$WORK/files"
+[ "$(dpkg-query -W -f='${Status}' htmlmemo 2>/dev/null || true)" = "$system_status" ] ||
+  fail "the system's own package database changed"
 echo "PASS"
