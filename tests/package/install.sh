@@ -37,6 +37,9 @@ report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: 
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 appstreamcli validate --no-net --strict --pedantic "$metainfo" ||
   fail "appstreamcli validate found problems"
+# The tree as a whole: the metainfo's desktop entry is there for it.
+appstreamcli validate-tree --no-net --strict --pedantic "$root" ||
+  fail "appstreamcli validate-tree found problems"
 
 # The entry starts the installed program by name, shows the installed icon, and belongs to
 # the metainfo's application.
