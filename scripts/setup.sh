@@ -17,6 +17,8 @@ PACKAGES=(
   locales
   # a virtual display and the tools that drive the program from outside
   xvfb xauth x11-utils openbox wmctrl xdotool xclip imagemagick
+  # the Debian package, and the checks of it and of the installed desktop files
+  dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 LOCALES=("zh_CN GBK zh_CN.GBK" "en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8")
 

@@ -1,0 +1,81 @@
+#!/bin/bash
+# `cmake --install` into a throwaway folder puts exactly the program and its desktop files in
+# the usual places, and each of them passes its format's own validator.
+#
+# usage: install.sh BUILD_DIR APP_ID SOURCE_DIR
+set -euo pipefail
+build=$1 app_id=$2 source=$3
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+
+# The whole install: the program alone of the build (no test programs, no libraries), and
+# nothing of the Debian package's own files.
+expected="usr/bin/htmlmemo
+usr/share/applications/$app_id.desktop
+usr/share/doc/htmlmemo/copyright
+usr/share/icons/hicolor/32x32/apps/$app_id.png
+usr/share/man/man1/htmlmemo.1.gz
+usr/share/metainfo/$app_id.metainfo.xml"
+actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+[ "$actual" = "$expected" ] ||
+  fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual"))"
+[ -x "$root/usr/bin/htmlmemo" ] || fail "the program is not executable"
+
+desktop=$root/usr/share/applications/$app_id.desktop
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+
+# desktop-file-validate ends with 0 on mere warnings and hints; any output counts here.
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+appstreamcli validate --no-net --strict --pedantic "$metainfo" ||
+  fail "appstreamcli validate found problems"
+# The tree as a whole: the metainfo's desktop entry is there for it.
+appstreamcli validate-tree --no-net --strict --pedantic "$root" ||
+  fail "appstreamcli validate-tree found problems"
+
+# The entry starts the installed program by name, shows the installed icon, and belongs to
+# the metainfo's application.
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Exec | awk '{print $1}')" = htmlmemo ] ||
+  fail "Exec does not start htmlmemo: $(entry Exec)"
+[ "$(entry Icon)" = "$app_id" ] || fail "Icon names $(entry Icon), not $app_id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $app_id.desktop"
+grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id"
+
+# The icon is the program's own picture, pixel for pixel, at the size the .ico holds.
+icon=$root/usr/share/icons/hicolor/32x32/apps/$app_id.png
+[ "$(identify -format '%m %wx%h' "$icon")" = "PNG 32x32" ] || fail "the icon is not a 32x32 PNG"
+differing=$(compare -metric AE "$source/src/htmlmemo.ico" "$icon" null: 2>&1 || true)
+[ "${differing%% *}" = 0 ] || fail "the icon differs from src/htmlmemo.ico in $differing pixels"
+
+# The screenshot the metainfo shows is the README's, at the release's tag.
+url=$(sed -n 's|.*<image type="source"[^>]*>\(.*\)</image>.*|\1|p' "$metainfo")
+[[ $url == https://raw.githubusercontent.com/*/v*/docs/htmlmemo.png ]] ||
+  fail "unexpected screenshot URL $url"
+grep -q '(docs/htmlmemo.png)' "$source/README.md" ||
+  fail "the README no longer shows docs/htmlmemo.png"
+
+# The manual page formats without a warning and documents each environment variable the
+# README lists.
+manpage=$root/usr/share/man/man1/htmlmemo.1.gz
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page formats with warnings: $warnings"
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$manpage" 2>/dev/null)
+variables=$(sed -n 's/^| `\([A-Z_]*\)` |.*/\1/p' "$source/README.md")
+[ -n "$variables" ] || fail "found no environment variables in the README"
+for variable in $variables; do
+  grep -q "$variable" <<<"$text" || fail "the manual page does not mention $variable"
+done
+for section in "ENVIRONMENT" "EXIT STATUS"; do
+  grep -q "^$section" <<<"$text" || fail "the manual page has no $section section"
+done
+echo "PASS"
