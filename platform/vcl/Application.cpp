@@ -2,6 +2,7 @@
 #include "vcl/Application.h"
 #include "kernel/CodePages.h"
 #include "rtl/ErrorReports.h"
+#include "rtl/ProgramName.h"
 #include "vcl/ApplicationTitle.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
