@@ -11,6 +11,8 @@ PACKAGES=(
   bubblewrap xdg-dbus-proxy
   # fonts: the window's font, and a CJK font for the clock page's two labels
   fonts-dejavu-core fonts-wqy-microhei
+  # the error icon of the message boxes (GTK depends on it today; the boxes rely on it)
+  adwaita-icon-theme
   # memory checking of the display-free tests; stacks of a program a test finds stuck
   valgrind gdb
   # the code pages the tests switch between

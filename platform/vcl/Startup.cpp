@@ -113,7 +113,7 @@ void ShowStartupError() {
     const StartupErrorDetails details = DescribeCurrentException();
     const AnsiString text =
         StartupReportText(details.className, details.moduleName, details.offset, details.message);
-    ShowMessageBox(nullptr, "Application Error", text, Gtk::MESSAGE_ERROR);
+    ShowMessageBox(nullptr, "Application Error", text, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
 int RunProgram(int argc, char** argv, WinMainFunction winMain) {
