@@ -19,6 +19,8 @@ PACKAGES=(
   locales
   # a virtual display and the tools that drive the program from outside
   xvfb xauth x11-utils openbox wmctrl xdotool xclip imagemagick
+  # a Wayland session without a screen, with its X server, for the test of the toolkit's choice
+  weston xwayland
 )
 LOCALES=("zh_CN GBK zh_CN.GBK" "en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8")
 
