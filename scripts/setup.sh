@@ -11,6 +11,8 @@ PACKAGES=(
   bubblewrap xdg-dbus-proxy
   # fonts: the window's font, and a CJK font for the clock page's two labels
   fonts-dejavu-core fonts-wqy-microhei
+  # the error icon of the message boxes (GTK depends on it today; the boxes rely on it)
+  adwaita-icon-theme
   # memory checking of the display-free tests; stacks of a program a test finds stuck
   valgrind gdb
   # the code pages the tests switch between
@@ -19,6 +21,8 @@ PACKAGES=(
   xvfb xauth x11-utils openbox wmctrl xdotool xclip imagemagick
   # the Debian package, and the checks of it and of the installed desktop files
   dpkg-dev file desktop-file-utils appstream lintian man-db
+  # a Wayland session without a screen, with its X server, for the test of the toolkit's choice
+  weston xwayland
 )
 LOCALES=("zh_CN GBK zh_CN.GBK" "en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8")
 

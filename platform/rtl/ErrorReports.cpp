@@ -1,10 +1,10 @@
 // Report texts, and the module lookup that places a code address for the start-up report.
 #include "rtl/ErrorReports.h"
+#include "rtl/ProgramName.h"
 
 #include <cstdio>
 #include <dlfcn.h>
 #include <string>
-#include <unistd.h>
 
 AnsiString MessageLoopReportText(const AnsiString& message) {
     if (!message.IsEmpty() && static_cast<unsigned char>(message[message.Length()]) > '.') {
@@ -33,9 +33,7 @@ AnsiString BaseName(const std::string& path) {
 }
 
 AnsiString ExecutableName() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? BaseName(std::string(path, static_cast<std::size_t>(length))) : "";
+    return AnsiString(ExecutableFileName());
 }
 
 } // namespace

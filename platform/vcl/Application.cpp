@@ -2,6 +2,7 @@
 #include "vcl/Application.h"
 #include "kernel/CodePages.h"
 #include "rtl/ErrorReports.h"
+#include "rtl/ProgramName.h"
 #include "vcl/ApplicationTitle.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
@@ -134,7 +135,8 @@ void TApplication::HandleException(TObject*) {
 
 void TApplication::ShowException(Exception* E) {
     Gtk::Window* parent = mainForm_ != nullptr ? &mainForm_->GetWindow() : nullptr;
-    Platform::ShowMessageBox(parent, title_, MessageLoopReportText(E->Message), Gtk::MESSAGE_ERROR);
+    Platform::ShowMessageBox(parent, title_, MessageLoopReportText(E->Message),
+                             MB_OK | MB_ICONERROR);
 }
 
 void TApplication::FormDestroyed(TCustomForm* form) {

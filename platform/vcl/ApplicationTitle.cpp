@@ -3,8 +3,6 @@
 
 #include <glib.h>
 
-#include <unistd.h>
-
 namespace Platform {
 
 std::string ApplicationTitleFromFileName(std::string_view fileName) {
@@ -29,17 +27,6 @@ std::string ApplicationTitleFromFileName(std::string_view fileName) {
     std::string title = text.substr(0, firstLength) + rest;
     g_free(rest);
     return title;
-}
-
-std::string ExecutableFileName() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) {
-        return {};
-    }
-    const std::string full(path, static_cast<std::size_t>(length));
-    const std::size_t slash = full.rfind('/');
-    return slash == std::string::npos ? full : full.substr(slash + 1);
 }
 
 } // namespace Platform

@@ -10,7 +10,4 @@ namespace Platform {
 // "MyApp.Tool" gives "Myapp", "htmlmemo" gives "htmlmemo". Takes and answers UTF-8.
 std::string ApplicationTitleFromFileName(std::string_view fileName);
 
-// The running executable's file name, without its directory.
-std::string ExecutableFileName();
-
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include "vcl/Forms.h"
 
 #include <gtkmm/clipboard.h>
+#include <gtkmm/image.h>
 
 void ShowMessage(const AnsiString& Msg) {
     Gtk::Window* parent = nullptr;
@@ -12,21 +13,59 @@ void ShowMessage(const AnsiString& Msg) {
         parent = &Application->GetMainForm()->GetWindow();
     }
     Platform::ShowMessageBox(parent, Application != nullptr ? Application->GetTitle() : "", Msg,
-                             Gtk::MESSAGE_OTHER);
+                             MB_OK);
 }
 
 namespace Platform {
 
+namespace {
+
+// What a box shows for its MB_ICON... style: the kind of message, for assistive tools, and
+// the icon theme's name for its picture (null for none).
+struct BoxIcon {
+    Gtk::MessageType type;
+    const char* name;
+};
+
+BoxIcon IconOf(UINT style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return {Gtk::MESSAGE_ERROR, "dialog-error"};
+    case MB_ICONQUESTION:
+        return {Gtk::MESSAGE_QUESTION, "dialog-question"};
+    case MB_ICONEXCLAMATION:
+        return {Gtk::MESSAGE_WARNING, "dialog-warning"};
+    case MB_ICONASTERISK:
+        return {Gtk::MESSAGE_INFO, "dialog-information"};
+    default:
+        return {Gtk::MESSAGE_OTHER, nullptr};
+    }
+}
+
+} // namespace
+
 int ShowMessageBox(Gtk::Window* parent, const AnsiString& title, const AnsiString& text,
-                   Gtk::MessageType type) {
+                   UINT style) {
     const Glib::ustring message = CodePageToUtf8(text.str(), CP_ACP);
+    const BoxIcon icon = IconOf(style);
     std::unique_ptr<Gtk::MessageDialog> dialog =
         parent != nullptr && parent->get_realized()
-            ? std::make_unique<Gtk::MessageDialog>(*parent, message, false, type, Gtk::BUTTONS_OK,
-                                                   true)
-            : std::make_unique<Gtk::MessageDialog>(message, false, type, Gtk::BUTTONS_OK, true);
+            ? std::make_unique<Gtk::MessageDialog>(*parent, message, false, icon.type,
+                                                   Gtk::BUTTONS_OK, true)
+            : std::make_unique<Gtk::MessageDialog>(message, false, icon.type, Gtk::BUTTONS_OK,
+                                                   true);
     const Glib::ustring caption = CodePageToUtf8(title.str(), CP_ACP);
     dialog->set_title(caption);
+    // GTK 3 draws a message box's picture only when it is given one, and it has deprecated
+    // giving one; the system's boxes always show theirs, so the box gets the theme's icon.
+    if (icon.name != nullptr) {
+        auto* image = Gtk::make_managed<Gtk::Image>();
+        image->set_from_icon_name(icon.name, Gtk::ICON_SIZE_DIALOG);
+        dialog->set_image(*image);
+        image->show();
+        // Giving an image makes the box a message of no kind; it is still an error box.
+        dialog->property_message_type() = icon.type;
+    }
     // Ctrl+C copies the whole box as text, caption, message and button, as the system's
     // message boxes do, so what a box said can be kept or pasted into a report.
     dialog->signal_key_press_event().connect(

@@ -154,13 +154,14 @@ void TCustomForm::ShowWithState(int showCommand) {
         window_.maximize();
         break;
     case SW_SHOWMINNOACTIVE:
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-        // Iconified before the first map, the window starts as an icon.
+        // Iconified before the first map, the window starts as its task-bar button only, and
+        // it takes no focus from the window the user is in.
         window_.iconify();
-        window_.set_focus_on_map(showCommand != SW_SHOWMINNOACTIVE);
+        window_.set_focus_on_map(false);
         break;
     default:
+        // Every other command, the minimising ones and SW_HIDE among them, shows the main
+        // form at its stored place and size: a program's first showing follows only these two.
         break;
     }
     SetVisible(true);

@@ -113,7 +113,7 @@ void ShowStartupError() {
     const StartupErrorDetails details = DescribeCurrentException();
     const AnsiString text =
         StartupReportText(details.className, details.moduleName, details.offset, details.message);
-    ShowMessageBox(nullptr, "Application Error", text, Gtk::MESSAGE_ERROR);
+    ShowMessageBox(nullptr, "Application Error", text, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
 int RunProgram(int argc, char** argv, WinMainFunction winMain) {
@@ -121,6 +121,10 @@ int RunProgram(int argc, char** argv, WinMainFunction winMain) {
     // fixed threshold these come straight from the system and go back to it when freed; with
     // glibc's sliding default they stay in the heap, and the idle process keeps their size.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // The main form comes up at its stored place, which a Wayland client can't choose: on a
+    // Wayland session the toolkit goes through the session's X server where there is one, and
+    // talks Wayland only where there is none. GDK_BACKEND still overrides this.
+    gdk_set_allowed_backends("x11,*");
     if (!gtk_init_check(&argc, &argv)) {
         const char* display = std::getenv("DISPLAY");
         std::fprintf(stderr,

@@ -6,6 +6,8 @@ set -euo pipefail
 : "${PROGRAM:?PROGRAM must name the htmlmemo executable}"
 WORK=$(mktemp -d)
 PROGRAM_PID=
+# Processes a test starts beside the program (a display server, say), ended with it.
+HELPER_PIDS=()
 trap 'finish' EXIT
 
 finish() {
@@ -17,6 +19,10 @@ finish() {
     kill "$PROGRAM_PID" 2>/dev/null || true
     wait "$PROGRAM_PID" 2>/dev/null || true
   fi
+  local pid
+  for pid in "${HELPER_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  done
   if [ "$status" != 0 ] && [ -f "$WORK/program.log" ]; then
     echo "--- program output ---" >&2
     tail -n 40 "$WORK/program.log" >&2
@@ -98,6 +104,26 @@ frame_geometry() {
   echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
 }
 
+# at_stored_place ID: true when the window is shown at its stored place and size, neither
+# maximised nor minimised. Each part reads the whole answer before matching it: grep -q would
+# leave the pipe early, which pipefail counts as a failure.
+at_stored_place() {
+  local state x y width height
+  state=$(xprop -id "$1" _NET_WM_STATE)
+  [[ $state != *MAXIMIZED* && $state != *HIDDEN* && $state != *FULLSCREEN* ]] || return 1
+  [[ $(xprop -id "$1" WM_STATE) == *Normal* ]] || return 1
+  [[ $(xwininfo -id "$1") == *IsViewable* ]] || return 1
+  read -r x y width height < <(frame_geometry "$1")
+  [ "$x $y $width $height" = "192 107 544 375" ]
+}
+
+# describe_window ID: the window's frame and states, for a failure message.
+describe_window() {
+  echo "frame $(frame_geometry "$1"), $(xprop -id "$1" _NET_WM_STATE)," \
+    "$(xprop -id "$1" WM_STATE | grep state:)," \
+    "$(xwininfo -id "$1" | grep 'Map State')"
+}
+
 # screenshot ID FILE: the window's client area as a PNG.
 screenshot() {
   import -window "$1" "$2"
@@ -152,4 +178,22 @@ keep_screenshot() {
     mkdir -p "$E2E_SCREENSHOTS"
     cp "$1" "$E2E_SCREENSHOTS/$2"
   fi
+}
+
+# holds SECONDS COMMAND...: waits until the command succeeds five times in a row, a tenth of a
+# second apart, for at most SECONDS. A window manager may map a window before it applies the
+# state the window asked for, so one success alone may not last.
+holds() {
+  local deadline=$((SECONDS + $1)) streak=0
+  shift
+  while [ $SECONDS -lt $deadline ]; do
+    if "$@"; then
+      streak=$((streak + 1))
+      [ $streak -ge 5 ] && return 0
+    else
+      streak=0
+    fi
+    sleep 0.1
+  done
+  return 1
 }

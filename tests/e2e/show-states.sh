@@ -1,38 +1,41 @@
 #!/bin/bash
 # The show state a launcher passes: 3 maximises the window, 7 starts the program minimised
-# with the window not shown, anything else shows it at its stored place and size.
+# with the window not shown, anything else, or none, shows it at its stored place and size.
 source "$(dirname "$0")/lib.sh"
 
-start_program DESKTOP_STARTUP_SHOWWINDOW=3
-window=$(find_window Form1)
-for _ in $(seq 1 50); do
-  state=$(xprop -id "$window" _NET_WM_STATE)
-  [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]] && break
-  sleep 0.1
-done
-[[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]] || fail "3: not maximised: $state"
-wmctrl -i -c "$window"
-wait_exit
-[ "$EXIT_STATUS" = 0 ] || fail "3: bad exit code"
+viewable() {
+  [[ $(xwininfo -id "$1") == *IsViewable* ]]
+}
 
-start_program DESKTOP_STARTUP_SHOWWINDOW=7
-window=$(find_window Form1)
-sleep 1
-xprop -id "$window" WM_STATE | grep -q "Iconic" || fail "7: not minimised: $(xprop -id "$window" WM_STATE)"
-xwininfo -id "$window" | grep -q "IsViewable" && fail "7: the window is shown"
-wmctrl -i -c "$window"
-wait_exit
-[ "$EXIT_STATUS" = 0 ] || fail "7: bad exit code"
+maximised() {
+  local state
+  state=$(xprop -id "$1" _NET_WM_STATE)
+  [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]] && viewable "$1"
+}
 
-for value in 1 "" 5; do
-  start_program DESKTOP_STARTUP_SHOWWINDOW="$value"
+minimised() {
+  [[ $(xprop -id "$1" WM_STATE) == *Iconic* ]] && ! viewable "$1"
+}
+
+# expect LABEL CHECK [VAR=value ...]: starts the program with the environment, waits until its
+# window passes the check, and closes it.
+expect() {
+  local label=$1 check=$2 window
+  shift 2
+  start_program "$@"
   window=$(find_window Form1)
-  sleep 1
-  read -r x y width height < <(frame_geometry "$window")
-  [ "$x $y $width $height" = "192 107 544 375" ] ||
-    fail "'$value': window at $x,$y size ${width}x$height, not 192,107 544x375"
+  holds 30 "$check" "$window" || fail "$label: not $check: $(describe_window "$window")"
   wmctrl -i -c "$window"
   wait_exit
-[ "$EXIT_STATUS" = 0 ] || fail "'$value': bad exit code"
+  [ "$EXIT_STATUS" = 0 ] || fail "$label: exit code $EXIT_STATUS"
+  echo "$label: $check"
+}
+
+expect "3" maximised DESKTOP_STARTUP_SHOWWINDOW=3
+expect "7" minimised DESKTOP_STARTUP_SHOWWINDOW=7
+# The minimising and hiding states among them: only a later showing would follow those.
+for value in 0 1 2 5 6 10 7x garbage ""; do
+  expect "'$value'" at_stored_place DESKTOP_STARTUP_SHOWWINDOW="$value"
 done
+expect "absent" at_stored_place -u DESKTOP_STARTUP_SHOWWINDOW
 echo "PASS"

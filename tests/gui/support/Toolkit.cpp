@@ -5,6 +5,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/container.h>
+#include <gtkmm/icontheme.h>
+#include <gtkmm/image.h>
 
 namespace GuiTests {
 
@@ -50,6 +52,54 @@ int CountButtons(Gtk::Widget& widget) {
     return count;
 }
 
+Gtk::Image* FindImage(Gtk::Widget& widget) {
+    if (auto* image = dynamic_cast<Gtk::Image*>(&widget)) {
+        return image;
+    }
+    Gtk::Image* found = nullptr;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+        container->forall([&found](Gtk::Widget& child) {
+            if (found == nullptr) {
+                found = FindImage(child);
+            }
+        });
+    }
+    return found;
+}
+
+// Whether the icon theme has the named icon at the image's size, with at least one pixel
+// that isn't fully transparent.
+bool ThemeDraws(Gtk::Image& image, const Glib::ustring& name) {
+    int width = 0;
+    int height = 0;
+    if (!Gtk::IconSize::lookup(Gtk::IconSize(image.property_icon_size().get_value()), width,
+                               height)) {
+        return false;
+    }
+    Glib::RefPtr<Gdk::Pixbuf> pixbuf;
+    try {
+        pixbuf = Gtk::IconTheme::get_default()->load_icon(name, width, Gtk::IconLookupFlags(0));
+    } catch (const Glib::Error&) {
+        return false;
+    }
+    if (!pixbuf || pixbuf->get_width() <= 0 || pixbuf->get_height() <= 0) {
+        return false;
+    }
+    if (!pixbuf->get_has_alpha()) {
+        return true;
+    }
+    const guint8* pixels = pixbuf->get_pixels();
+    for (int y = 0; y < pixbuf->get_height(); ++y) {
+        const guint8* row = pixels + y * pixbuf->get_rowstride();
+        for (int x = 0; x < pixbuf->get_width(); ++x) {
+            if (row[x * pixbuf->get_n_channels() + 3] != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 MessageBoxAnswerer::MessageBoxAnswerer() {
@@ -74,6 +124,15 @@ bool MessageBoxAnswerer::Poll() {
     seen_.transientFor = dialog->get_transient_for();
     seen_.buttons = CountButtons(*dialog);
     seen_.hasOk = dialog->get_widget_for_response(Gtk::RESPONSE_OK) != nullptr;
+    seen_.iconName.clear();
+    seen_.iconShown = false;
+    seen_.iconDrawn = false;
+    if (Gtk::Image* image = FindImage(*dialog);
+        image != nullptr && image->get_storage_type() == Gtk::IMAGE_ICON_NAME) {
+        seen_.iconName = image->property_icon_name().get_value();
+        seen_.iconShown = image->get_mapped();
+        seen_.iconDrawn = ThemeDraws(*image, seen_.iconName);
+    }
     dialog->response(Gtk::RESPONSE_OK);
     return true;
 }

@@ -29,6 +29,12 @@ struct SeenMessageBox {
     Gtk::Window* transientFor = nullptr;
     int buttons = 0;
     bool hasOk = false;
+    // The picture the box shows: the theme's icon name of its image, whether the image is on
+    // screen, and whether the theme draws that name at the image's size with something
+    // visible (a name the theme lacks comes out as the toolkit's "missing image" instead).
+    std::string iconName;
+    bool iconShown = false;
+    bool iconDrawn = false;
 };
 
 // Waits in the background for the next message box, notes what it says and presses OK.

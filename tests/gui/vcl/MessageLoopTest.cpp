@@ -56,6 +56,10 @@ TEST_P(MessageLoopReport, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
     EXPECT_EQ(box.title, Application->GetTitle().str());
     EXPECT_EQ(box.text, GetParam().reported);
     EXPECT_EQ(box.type, Gtk::MESSAGE_ERROR);
+    // The error icon, drawn from the theme.
+    EXPECT_EQ(box.iconName, "dialog-error");
+    EXPECT_TRUE(box.iconShown);
+    EXPECT_TRUE(box.iconDrawn);
     EXPECT_TRUE(box.modal);
     EXPECT_EQ(box.transientFor, &form->GetWindow());
     EXPECT_EQ(box.buttons, 1);

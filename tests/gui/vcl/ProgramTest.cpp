@@ -7,9 +7,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace GuiTests {
 namespace {
@@ -165,6 +169,10 @@ TEST_P(StartupError, IsReportedWithoutParentAndExitsWithOne) {
     EXPECT_EQ(box.title, "Application Error");
     EXPECT_TRUE(std::regex_match(box.text, std::regex(c.pattern))) << box.text;
     EXPECT_EQ(box.type, Gtk::MESSAGE_ERROR);
+    // The stop icon, the same picture as the error icon, drawn from the theme.
+    EXPECT_EQ(box.iconName, "dialog-error");
+    EXPECT_TRUE(box.iconShown);
+    EXPECT_TRUE(box.iconDrawn);
     EXPECT_TRUE(box.modal);
     EXPECT_EQ(box.transientFor, nullptr);
     EXPECT_EQ(box.buttons, 1);
@@ -228,6 +236,129 @@ TEST(ProgramProcess, TheLayersMainStartsWinMainWithTheShowCommand) {
     const Outcome outcome = RunCommand("env DESKTOP_STARTUP_SHOWWINDOW=7 " PROBE_PROGRAM);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_NE(outcome.output.find("WinMain 7\n"), std::string::npos) << outcome.output;
+}
+
+// A directory of the test's own, removed with what it holds at the end of the test.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string pattern = testing::TempDir() + "probe-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TemporaryDirectory() {
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_);
+        }
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct StartedByCase {
+    const char* name;
+    const char* startedBy; // the name of a link to the probe, or null for its own name
+    const char* command;
+    int exitCode;
+    std::vector<std::string> patterns; // each found in what the probe printed
+};
+
+void PrintTo(const StartedByCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartedBy : public testing::TestWithParam<StartedByCase> {};
+
+// The title and the start-up report name the program by the name it was started by: started
+// through a link, the link's, not its target's.
+TEST_P(StartedBy, TheReportsNameTheProgramAsItWasStarted) {
+    const StartedByCase& c = GetParam();
+    TemporaryDirectory directory;
+    ASSERT_FALSE(directory.Path().empty());
+    std::string program = PROBE_PROGRAM;
+    if (c.startedBy != nullptr) {
+        program = directory.Path() + "/" + c.startedBy;
+        ASSERT_EQ(symlink(PROBE_PROGRAM, program.c_str()), 0);
+    }
+    const Outcome outcome = RunCommand("'" + program + "' " + c.command);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
+    for (const std::string& pattern : c.patterns) {
+        EXPECT_TRUE(std::regex_search(outcome.output, std::regex(pattern)))
+            << "no " << pattern << " in\n"
+            << outcome.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StartedBy,
+    testing::Values(StartedByCase{"OwnNameLoopReport",
+                                  nullptr,
+                                  "loop-error",
+                                  0,
+                                  {"\nTitle vcl_probe_program\n", "\nBoxes 1\n",
+                                   "\nBox caption: vcl_probe_program\nBox text: Probe failure\\.\n"
+                                   "Box icon: dialog-error shown\n"}},
+                    StartedByCase{"LinkLoopReport",
+                                  "Linked.Name",
+                                  "loop-error",
+                                  0,
+                                  {"\nTitle Linked\n", "\nBoxes 1\n",
+                                   "\nBox caption: Linked\nBox text: Probe failure\\.\n"
+                                   "Box icon: dialog-error shown\n"}},
+                    StartedByCase{
+                        "LinkStartupReport",
+                        "Linked.Name",
+                        "startup-error",
+                        1,
+                        {"\nBoxes 1\n",
+                         "\nBox caption: Application Error\nBox text: Exception Exception in "
+                         "module Linked\\.Name at [0-9A-F]{8}\\.\nProbe failure\\.\n"
+                         "Box icon: dialog-error shown\n"}}),
+    [](const testing::TestParamInfo<StartedByCase>& info) { return info.param.name; });
+
+// A Wayland display that never answers: a client that turned to it would wait for ever.
+class SilentWaylandDisplay {
+public:
+    explicit SilentWaylandDisplay(const std::string& path) : path_(path) {
+        socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        listening_ = socket_ >= 0 &&
+                     bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(socket_, 4) == 0;
+    }
+    ~SilentWaylandDisplay() {
+        if (socket_ >= 0) {
+            close(socket_);
+        }
+        unlink(path_.c_str());
+    }
+    bool Listening() const { return listening_; }
+
+private:
+    std::string path_;
+    int socket_ = -1;
+    bool listening_ = false;
+};
+
+// On a Wayland session with an X server beside it, the program goes through X, where it can
+// place its window. Were it to try the Wayland display first, it would hang there.
+TEST(ProgramProcess, BesideAWaylandDisplayItRunsOnTheXDisplay) {
+    TemporaryDirectory directory;
+    ASSERT_FALSE(directory.Path().empty());
+    SilentWaylandDisplay wayland(directory.Path() + "/wayland-test");
+    ASSERT_TRUE(wayland.Listening());
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    // The toolkit looks for Wayland displays only where a session has its runtime directory.
+    const Outcome outcome = RunCommand("env XDG_RUNTIME_DIR='" + directory.Path() +
+                                       "' WAYLAND_DISPLAY=wayland-test timeout 60 " PROBE_PROGRAM);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("\nDisplay GdkX11Display\n"), std::string::npos)
+        << outcome.output;
 }
 
 } // namespace

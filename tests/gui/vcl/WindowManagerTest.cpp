@@ -1,5 +1,6 @@
 // Under a window manager: the stored bounds are the outer frame's, the start-up show command
-// maximises or minimises the main form, and a close request from outside ends the loop.
+// maximises or minimises the main form or shows it at its stored place, and a close request
+// from outside ends the loop.
 #include "VclTestSupport.h"
 
 #include <X11/Xatom.h>
@@ -76,8 +77,9 @@ Gdk::WindowState StateOf(TCustomForm& form) {
 struct ShowCase {
     const char* name;
     int command;
-    Gdk::WindowState state;
+    Gdk::WindowState state; // the states the window has, besides any others
     bool viewable;
+    bool stored; // shown at its stored place and size, neither maximised nor minimised
 };
 
 void PrintTo(const ShowCase& c, std::ostream* out) {
@@ -101,8 +103,18 @@ TEST_P(StartupShow, TheMainFormAppearsAsTheShowCommandSays) {
     // applies the state it was asked for.
     const auto matches = [&] {
         Glib::RefPtr<Gdk::Window> window = form->GetWindow().get_window();
-        return window && (window->get_state() & c.state) == c.state &&
-               ShownByServer(*form) == c.viewable;
+        if (!window || (window->get_state() & c.state) != c.state ||
+            ShownByServer(*form) != c.viewable) {
+            return false;
+        }
+        if (!c.stored) {
+            return true;
+        }
+        const Gdk::Rectangle frame = FrameOf(form->GetWindow());
+        return (window->get_state() & (Gdk::WINDOW_STATE_MAXIMIZED | Gdk::WINDOW_STATE_ICONIFIED |
+                                       Gdk::WINDOW_STATE_FULLSCREEN)) == Gdk::WindowState(0) &&
+               frame.get_x() == 192 && frame.get_y() == 107 && frame.get_width() == 544 &&
+               frame.get_height() == 375;
     };
     int held = 0;
     bool reached = false;
@@ -119,16 +131,28 @@ TEST_P(StartupShow, TheMainFormAppearsAsTheShowCommandSays) {
         },
         50);
     Application->Run();
-    EXPECT_TRUE(reached) << "state " << StateOf(*form) << ", viewable " << ShownByServer(*form);
+    const Gdk::Rectangle frame = FrameOf(form->GetWindow());
+    EXPECT_TRUE(reached) << "state " << StateOf(*form) << ", viewable " << ShownByServer(*form)
+                         << ", frame " << frame.get_x() << "," << frame.get_y() << " "
+                         << frame.get_width() << "x" << frame.get_height();
     Platform::RunExitProcs();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, StartupShow,
-    testing::Values(ShowCase{"Maximized", SW_SHOWMAXIMIZED, Gdk::WINDOW_STATE_MAXIMIZED, true},
+    testing::Values(ShowCase{"Maximized", SW_SHOWMAXIMIZED, Gdk::WINDOW_STATE_MAXIMIZED, true,
+                             false},
                     ShowCase{"MinimizedWithoutActivation", SW_SHOWMINNOACTIVE,
-                             Gdk::WINDOW_STATE_ICONIFIED, false},
-                    ShowCase{"Default", SW_SHOWDEFAULT, Gdk::WindowState(0), true}),
+                             Gdk::WINDOW_STATE_ICONIFIED, false, false},
+                    // Every other command shows the window at its stored place and size, the ones
+                    // that would minimise or hide a later showing among them.
+                    ShowCase{"Hide", SW_HIDE, Gdk::WindowState(0), true, true},
+                    ShowCase{"Normal", SW_SHOWNORMAL, Gdk::WindowState(0), true, true},
+                    ShowCase{"Minimized", SW_SHOWMINIMIZED, Gdk::WindowState(0), true, true},
+                    ShowCase{"Show", SW_SHOW, Gdk::WindowState(0), true, true},
+                    ShowCase{"Minimize", SW_MINIMIZE, Gdk::WindowState(0), true, true},
+                    ShowCase{"Default", SW_SHOWDEFAULT, Gdk::WindowState(0), true, true},
+                    ShowCase{"OutOfRange", 12345, Gdk::WindowState(0), true, true}),
     [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
 
 TEST_F(WindowManager, ACloseRequestFromOutsideEndsTheLoopAndTheWindowStays) {

@@ -34,8 +34,4 @@ INSTANTIATE_TEST_SUITE_P(
                               "Ab\xFF"
                               "cd"}));
 
-TEST(ExecutableFileName, IsTheTestProgramsOwnName) {
-    EXPECT_EQ(Platform::ExecutableFileName(), "vcl_unit_tests");
-}
-
 } // namespace
