@@ -29,6 +29,8 @@ public:
     DWORD GetMiscStatus() const { return miscStatus_; }
 
     bool TakeFocus(bool forward) override;
+    // The browser engine's view does, once its page has no further element for Tab.
+    bool GivesFocusAwayItself() const override { return true; }
     const Platform::PropertyTable& StoredProperties() const override;
 
     // The window the object is activated in; the object puts its own widget into it.
