@@ -339,8 +339,9 @@ bool TCustomForm::OnFocus(Gtk::DirectionType direction) {
         }
         TWinControl* active = GetActiveControl();
         // A control that gives the focus away itself asks for the move with no key press
-        // behind it, and then hands the Tab back, which would move the focus a second time.
-        // The pane keeps the focus until that Tab arrives, and the Tab takes the one step.
+        // behind it (the engine's answer to the Tab comes later), and then hands the Tab back,
+        // which would move the focus a second time. The control keeps the focus until that Tab
+        // arrives, and the Tab takes the one step.
         if (active != nullptr && active->GivesFocusAwayItself() && !HandlingKeyPress()) {
             return true;
         }

@@ -29,7 +29,8 @@ public:
     DWORD GetMiscStatus() const { return miscStatus_; }
 
     bool TakeFocus(bool forward) override;
-    // The browser engine's view does, once its page has no further element for Tab.
+    // The object's own view does: the browser engine's, once its page has no further element
+    // for Tab.
     bool GivesFocusAwayItself() const override { return true; }
     const Platform::PropertyTable& StoredProperties() const override;
 

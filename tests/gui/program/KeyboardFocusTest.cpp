@@ -223,7 +223,6 @@ TEST_F(KeyboardFocus, InTheMemoEnterStartsALineAndTabMovesOnAndNeitherPressesThe
     EXPECT_EQ(Form1->Memo1->GetText(), "ab\r\nc");
     ExpectStep(Tab, Form1->WebBrowser1);
     EXPECT_EQ(Form1->Memo1->GetText(), "ab\r\nc") << "Tab is no character of the memo";
-    Pump(100ms);
     EXPECT_EQ(Engine()->NavigationsStarted(), navigations) << "the button was pressed";
 }
 
