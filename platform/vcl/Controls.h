@@ -138,6 +138,10 @@ public:
     // Moves the keyboard focus into the control, entering from the start (forward) or the end;
     // false when nothing in it can take the focus.
     virtual bool TakeFocus(bool forward);
+    // Whether the control's content gives the focus away by itself when Tab leaves it: it asks
+    // the window to move the focus on, and then hands the same Tab back to the window as a key
+    // it did not use.
+    virtual bool GivesFocusAwayItself() const { return false; }
 
     const Platform::PropertyTable& StoredProperties() const override;
     void Loaded() override;

@@ -33,6 +33,16 @@ std::string CssString(const std::string& text) {
     return quoted + "\"";
 }
 
+// Whether the toolkit is delivering a key press right now.
+bool HandlingKeyPress() {
+    GdkEvent* event = gtk_get_current_event();
+    const bool key = event != nullptr && event->type == GDK_KEY_PRESS;
+    if (event != nullptr) {
+        gdk_event_free(event);
+    }
+    return key;
+}
+
 int NextFormNumber() {
     static int number = 0;
     return ++number;
@@ -328,7 +338,15 @@ bool TCustomForm::OnFocus(Gtk::DirectionType direction) {
         if (direction != Gtk::DIR_TAB_FORWARD && direction != Gtk::DIR_TAB_BACKWARD) {
             return false;
         }
-        return SelectNext(GetActiveControl(), direction == Gtk::DIR_TAB_FORWARD, true);
+        TWinControl* active = GetActiveControl();
+        // A control that gives the focus away itself asks for the move with no key press
+        // behind it (the engine's answer to the Tab comes later), and then hands the Tab back,
+        // which would move the focus a second time. The control keeps the focus until that Tab
+        // arrives, and the Tab takes the one step.
+        if (active != nullptr && active->GivesFocusAwayItself() && !HandlingKeyPress()) {
+            return true;
+        }
+        return SelectNext(active, direction == Gtk::DIR_TAB_FORWARD, true);
     });
 }
 

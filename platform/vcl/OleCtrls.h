@@ -29,6 +29,9 @@ public:
     DWORD GetMiscStatus() const { return miscStatus_; }
 
     bool TakeFocus(bool forward) override;
+    // The object's own view does: the browser engine's, once its page has no further element
+    // for Tab.
+    bool GivesFocusAwayItself() const override { return true; }
     const Platform::PropertyTable& StoredProperties() const override;
 
     // The window the object is activated in; the object puts its own widget into it.

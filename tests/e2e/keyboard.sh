@@ -1,0 +1,67 @@
+#!/bin/bash
+# The keyboard alone: the focus starts in the pane, one Tab takes it to the button (not on to
+# the memo), and Space presses the button: the first press starts the pane's first navigation,
+# and a press once the pane has a document renders the memo's clock page.
+source "$(dirname "$0")/lib.sh"
+
+readonly PANE=300x345+0+0
+readonly BUTTON=105x41+376+240
+readonly LABELS=60x16+0+30 # the two switches and their labels, below the clock's field
+
+button_shot() {
+  screenshot "$window" "$WORK/window.png"
+  region_of "$WORK/window.png" $BUTTON "$1"
+}
+
+start_program
+window=$(find_window Form1)
+# Keys go to the window that has the focus; on a busy machine the window manager may take a
+# while to hand it over.
+for _ in $(seq 1 50); do
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
+  sleep 0.2
+done
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] || fail "the window never got the focus"
+
+# The button shows a focus frame once Tab has brought the focus to it. Space must not go out
+# before that: until the engine has handed the Tab back, the pane still has the focus.
+button_shot "$WORK/button-before.png"
+xdotool key Tab
+focused=no
+for _ in $(seq 1 100); do
+  sleep 0.1
+  button_shot "$WORK/button.png"
+  changed=$(compare -metric AE "$WORK/button-before.png" "$WORK/button.png" null: 2>&1 || true)
+  if [ "${changed%% *}" != 0 ]; then
+    focused=yes
+    break
+  fi
+done
+[ "$focused" = yes ] || fail "Tab did not bring the focus to the button"
+keep_screenshot "$WORK/window.png" keyboard-focus.png
+
+# Had the Tab gone on to the memo, the spaces would go into the memo's text and the page would
+# never show. The first press only starts a navigation; pressing on until the page shows is
+# what a user does.
+shown=no
+for _ in $(seq 1 20); do
+  xdotool key space
+  sleep 1
+  screenshot "$window" "$WORK/window.png"
+  region_of "$WORK/window.png" $PANE "$WORK/pane.png"
+  if below "$(white_share "$WORK/pane.png")" 0.995; then
+    shown=yes
+    break
+  fi
+done
+[ "$shown" = yes ] || fail "Space never rendered the page in the pane"
+keep_screenshot "$WORK/window.png" keyboard-page.png
+# The clock page: its switches and labels are drawn below the field.
+region_of "$WORK/window.png" $LABELS "$WORK/labels.png"
+below "$(white_share "$WORK/labels.png")" 0.95 || fail "the clock page's switches are not drawn"
+
+wmctrl -i -c "$window"
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS"
+echo "PASS"
