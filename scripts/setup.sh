@@ -15,8 +15,9 @@ PACKAGES=(
   valgrind gdb
   # the code pages the tests switch between
   locales
-  # a virtual display and the tools that drive the program from outside
-  xvfb xauth x11-utils openbox wmctrl xdotool xclip imagemagick
+  # a virtual display, its desktop settings (xrdb), and the tools that drive the program from
+  # outside, the X test extension's library among them
+  xvfb xauth x11-utils x11-xserver-utils openbox wmctrl xdotool xclip imagemagick libxtst-dev
 )
 LOCALES=("zh_CN GBK zh_CN.GBK" "en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8")
 
