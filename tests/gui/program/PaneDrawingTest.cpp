@@ -135,7 +135,9 @@ double PaneDifference(const Shot& a, const Geometry& ga, const Shot& b, const Ge
 
 struct SizeCase {
     const char* name;
-    bool smaller; // the window made smaller than the controls' area
+    // When the window is made smaller than the controls' area: never, before the clicks that
+    // load the page, or once the page is there.
+    enum { Never, BeforeThePage, AfterThePage } smaller;
     friend std::ostream& operator<<(std::ostream& out, const SizeCase& c) { return out << c.name; }
 };
 
@@ -144,19 +146,15 @@ protected:
     void SetUp() override {
         WithRealBrowser::SetUp();
         ASSERT_EQ(Platform::ScreenPixelsPerInch(), PixelsPerInch);
+        if (GetParam().smaller == SizeCase::BeforeThePage) {
+            MakeSmaller();
+        }
         // The first click starts the pane's first navigation; the second loads the page.
         ClickUntilThereIsADocument();
         ClickButton();
         ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.clock ? 'ready' : ''", "ready"));
-        if (GetParam().smaller) {
-            // Narrower than the controls by far, and lower by little, so that even scrolled
-            // to the far end the page's first lines still show.
-            const Placement pane = PlacementOf(*Form1->WebBrowser1->GetWidget());
-            int thickness = 0;
-            int natural = 0;
-            Form1->GetHorzScrollBar().get_preferred_height(thickness, natural);
-            GuiTests::ResizeAndWait(Form1->GetWindow(), pane.width + 120,
-                                    pane.height - 12 + thickness);
+        if (GetParam().smaller == SizeCase::AfterThePage) {
+            MakeSmaller();
         }
         const std::string pageWidth =
             GuiTests::EvaluateScript(View(), "String(window.innerWidth)").value_or("0");
@@ -164,6 +162,16 @@ protected:
         pageScale =
             double(gtk_widget_get_allocated_width(GTK_WIDGET(View()))) / std::stoi(pageWidth);
         ASSERT_NEAR(pageScale, PixelsPerInch / 96.0, 0.02) << "the page's own pixels per inch";
+    }
+
+    static void MakeSmaller() {
+        // Narrower than the controls by far, and lower by little, so that even scrolled
+        // to the far end the page's first lines still show.
+        const Placement pane = PlacementOf(*Form1->WebBrowser1->GetWidget());
+        int thickness = 0;
+        int natural = 0;
+        Form1->GetHorzScrollBar().get_preferred_height(thickness, natural);
+        GuiTests::ResizeAndWait(Form1->GetWindow(), pane.width + 120, pane.height - 12 + thickness);
     }
 
     static void ScrollTo(int x, int y) {
@@ -226,7 +234,7 @@ protected:
 
 TEST_P(PaneDrawing, ThePageSitsAtThePanesTopLeftAtEveryScrollOffset) {
     const bool scrolls = FarX() > 0 || FarY() > 0;
-    if (PixelsPerInch > 96 || GetParam().smaller) {
+    if (PixelsPerInch > 96 || GetParam().smaller != SizeCase::Never) {
         ASSERT_TRUE(scrolls) << "the controls fit, so nothing would scroll";
     }
     ExpectFieldAtTheTopLeft("unscrolled");
@@ -278,7 +286,7 @@ TEST_P(PaneDrawing, AClickWhereTheOnSwitchIsDrawnStartsTheClockWhileScrolled) {
     // Scrolled as far as the switch still shows, so the click lands where the page was drawn
     // away from where the pane's corner is.
     ScrollTo(std::min(FarX(), switchX - 6), std::min(FarY(), switchY - 6));
-    if (PixelsPerInch > 96 || GetParam().smaller) {
+    if (PixelsPerInch > 96 || GetParam().smaller != SizeCase::Never) {
         ASSERT_GT(Form1->GetClientArea().GetScrollX(), 0);
         ASSERT_GT(Form1->GetClientArea().GetScrollY(), 0);
     }
@@ -293,8 +301,9 @@ TEST_P(PaneDrawing, AClickWhereTheOnSwitchIsDrawnStartsTheClockWhileScrolled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PaneDrawing,
-                         testing::Values(SizeCase{"StoredSize", false},
-                                         SizeCase{"SmallerWindow", true}),
+                         testing::Values(SizeCase{"StoredSize", SizeCase::Never},
+                                         SizeCase{"SmallerBeforeThePage", SizeCase::BeforeThePage},
+                                         SizeCase{"SmallerAfterThePage", SizeCase::AfterThePage}),
                          [](const testing::TestParamInfo<SizeCase>& info) {
                              return std::string(info.param.name);
                          });
