@@ -17,8 +17,9 @@ PACKAGES=(
   valgrind gdb
   # the code pages the tests switch between
   locales
-  # a virtual display and the tools that drive the program from outside
-  xvfb xauth x11-utils openbox wmctrl xdotool xclip imagemagick
+  # a virtual display, its desktop settings (xrdb), and the tools that drive the program from
+  # outside, the X test extension's library among them
+  xvfb xauth x11-utils x11-xserver-utils openbox wmctrl xdotool xclip imagemagick libxtst-dev
   # the Debian package, and the checks of it and of the installed desktop files
   dpkg-dev file desktop-file-utils appstream lintian man-db
   # a Wayland session without a screen, with its X server, for the test of the toolkit's choice

@@ -133,6 +133,11 @@ WebKitEngine::WebKitEngine()
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
+    // The view presents its page without GL: presented through GL, a view that the window
+    // cuts off at its bottom edge (a form scrolled, or smaller than its controls) is drawn
+    // shifted down by the part cut off, under a band of the window's background.
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view_.get(), "notify::is-web-process-responsive",

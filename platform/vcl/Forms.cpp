@@ -56,12 +56,8 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     TControl::SetVisible(false);
     StoreBounds(0, 0, 320, 240);
 
-    scroller_.set_overlay_scrolling(false);
-    scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
-    scroller_.add(layout_);
-    window_.add(scroller_);
-    layout_.show();
-    scroller_.show();
+    window_.add(client_);
+    client_.show();
 
     styleClass_ = "vcl-form-" + std::to_string(NextFormNumber());
     window_.get_style_context()->add_class(styleClass_);
@@ -117,21 +113,22 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 int TCustomForm::GetClientWidth() const {
-    return placed_ && window_.get_realized() ? window_.get_allocated_width()
-                                             : GetWidth() - frameWidth_;
+    return placed_ && window_.get_realized() ? client_.GetViewWidth() : GetWidth() - frameWidth_;
 }
 
 int TCustomForm::GetClientHeight() const {
-    return placed_ && window_.get_realized() ? window_.get_allocated_height()
-                                             : GetHeight() - frameHeight_;
+    return placed_ && window_.get_realized() ? client_.GetViewHeight() : GetHeight() - frameHeight_;
 }
 
 void TCustomForm::SetClientWidth(int value) {
-    SetBounds(GetLeft(), GetTop(), value + frameWidth_, GetHeight());
+    // A scroll bar that shows keeps its place beside the client area.
+    const int bars = GetWidth() - frameWidth_ - GetClientWidth();
+    SetBounds(GetLeft(), GetTop(), value + frameWidth_ + std::max(0, bars), GetHeight());
 }
 
 void TCustomForm::SetClientHeight(int value) {
-    SetBounds(GetLeft(), GetTop(), GetWidth(), value + frameHeight_);
+    const int bars = GetHeight() - frameHeight_ - GetClientHeight();
+    SetBounds(GetLeft(), GetTop(), GetWidth(), value + frameHeight_ + std::max(0, bars));
 }
 
 void TCustomForm::SetText(const AnsiString& caption) {
@@ -260,13 +257,13 @@ void TCustomForm::PlaceChild(TControl& child) {
         throw EInvalidOperation("Control '" + child.GetName() + "' has no window");
     }
     widget->set_size_request(child.GetWidth(), child.GetHeight());
-    layout_.put(*widget, child.GetLeft(), child.GetTop());
+    client_.Put(*widget, child.GetLeft(), child.GetTop());
     UpdateClientExtent();
 }
 
 void TCustomForm::MoveChild(TControl& child) {
     if (Gtk::Widget* widget = child.GetWidget(); widget != nullptr && widget->get_parent()) {
-        layout_.move(*widget, child.GetLeft(), child.GetTop());
+        client_.Move(*widget, child.GetLeft(), child.GetTop());
     }
     UpdateClientExtent();
 }
@@ -276,8 +273,8 @@ void TCustomForm::ChildRemoved() {
 }
 
 void TCustomForm::UpdateClientExtent() {
-    // The layout covers exactly the controls, so the scroll bars show exactly while the
-    // client area is smaller than that.
+    // The scroll bars show exactly while the client area is smaller than what the controls
+    // cover.
     int right = 0;
     int bottom = 0;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -287,7 +284,7 @@ void TCustomForm::UpdateClientExtent() {
             bottom = std::max(bottom, control->GetTop() + control->GetHeight());
         }
     }
-    layout_.set_size(static_cast<guint>(right), static_cast<guint>(bottom));
+    client_.SetExtent(right, bottom);
 }
 
 void TCustomForm::UpdateFont() {

@@ -1,13 +1,13 @@
 // Forms: top-level windows whose client area holds controls at fixed pixel positions, and
-// scrolls when the window is smaller than the area the controls cover.
+// scrolls with scroll bars of its own when the window is smaller than the area the controls
+// cover.
 #pragma once
 
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/ScrollingClient.h"
 
 #include <gtkmm/cssprovider.h>
-#include <gtkmm/layout.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <vector>
@@ -19,7 +19,7 @@ public:
 
     // The window's outer position and size, the window manager's frame included.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-    // The client area: the window without its frame.
+    // The client area: the window without its frame and without the scroll bars that show.
     int GetClientWidth() const;
     int GetClientHeight() const;
     void SetClientWidth(int value);
@@ -68,11 +68,13 @@ public:
     void ScaleControls(int numerator, int denominator) override;
     const Platform::PropertyTable& StoredProperties() const override;
 
-    // The toolkit side: the window, its scrolling client area and the layout the controls
-    // sit on.
+    // The toolkit side: the window; its client area with the plane the controls sit on,
+    // moved by the scroll offset; and the form's two scroll bars.
     Gtk::Window& GetWindow() { return window_; }
-    Gtk::ScrolledWindow& GetScroller() { return scroller_; }
-    Gtk::Layout& GetClientLayout() { return layout_; }
+    Platform::ScrollingClient& GetClientArea() { return client_; }
+    Gtk::Fixed& GetControlPlane() { return client_.GetPlane(); }
+    Gtk::Scrollbar& GetHorzScrollBar() { return client_.GetHorizontalBar(); }
+    Gtk::Scrollbar& GetVertScrollBar() { return client_.GetVerticalBar(); }
 
 protected:
     void PlaceChild(TControl& child) override;
@@ -98,8 +100,7 @@ private:
     bool OnConfigure(GdkEventConfigure* event);
 
     Gtk::Window window_;
-    Gtk::ScrolledWindow scroller_;
-    Gtk::Layout layout_;
+    Platform::ScrollingClient client_;
     Glib::RefPtr<Gtk::CssProvider> fontCss_;
     std::string styleClass_;
     std::vector<sigc::connection> connections_;

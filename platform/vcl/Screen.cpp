@@ -1,15 +1,13 @@
-// Screen resolution from the X server, font aliases through fontconfig, and text measuring
-// through Pango.
+// The desktop's resolution from the toolkit's settings, font aliases through fontconfig, and
+// text measuring through Pango.
 #include "vcl/Screen.h"
 #include "kernel/CodePages.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -75,36 +73,15 @@ int LogicalHeightUnits(const AnsiString& fontName, int pixelSize) {
 } // namespace
 
 int ScreenPixelsPerInch() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (display == nullptr) {
-        return 96;
+    constexpr int Unscaled = 96;
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings == nullptr) {
+        return Unscaled;
     }
-#ifdef GDK_WINDOWING_X11
-    // The monitors that RandR describes carry no size of their own on a virtual server, and
-    // the server then invents one at 96 pixels per inch; the core screen keeps the real one.
-    if (GDK_IS_X11_DISPLAY(display)) {
-        Display* xdisplay = gdk_x11_display_get_xdisplay(display);
-        const int screen = DefaultScreen(xdisplay);
-        const int millimetres = DisplayHeightMM(xdisplay, screen);
-        if (millimetres > 0) {
-            return Round(DisplayHeight(xdisplay, screen) * 25.4 / millimetres);
-        }
-    }
-#endif
-    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    if (monitor == nullptr) {
-        monitor = gdk_display_get_monitor(display, 0);
-    }
-    if (monitor == nullptr) {
-        return 96;
-    }
-    GdkRectangle geometry{};
-    gdk_monitor_get_geometry(monitor, &geometry);
-    const int millimetres = gdk_monitor_get_height_mm(monitor);
-    if (millimetres <= 0) {
-        return 96;
-    }
-    return Round(geometry.height * gdk_monitor_get_scale_factor(monitor) * 25.4 / millimetres);
+    // In 1024ths of a pixel per inch; -1 (or 0) when the desktop sets nothing.
+    gint dpi = 0;
+    g_object_get(settings, "gtk-xft-dpi", &dpi, nullptr);
+    return dpi > 0 ? Round(dpi / 1024.0) : Unscaled;
 }
 
 void RegisterFontAliases() {

@@ -6,9 +6,10 @@
 
 namespace Platform {
 
-// The screen's pixels per inch, rounded: on X11 from the server's own screen size in
-// millimetres (what `Xvfb -dpi` or `Xorg -dpi` set), elsewhere from the first monitor's.
-// 96 when the display reports no physical size.
+// The desktop's pixels per inch, the setting a user picks to scale text: the toolkit's
+// gtk-xft-dpi (the Xft.dpi X resource, or Xft/DPI of the desktop's settings service), in the
+// logical pixels the toolkit lays out in. 96 when the desktop sets none. The monitor's
+// physical size plays no part, as it plays none in a desktop's own scaling.
 int ScreenPixelsPerInch();
 
 // Makes the font names that layouts use ("MS Sans Serif") find installed fonts. Called once

@@ -3,10 +3,14 @@
 # takes the display down afterwards. Each run picks a free display number, so runs can
 # overlap and never reuse a display that is still going away.
 #
+# --dpi N sets the desktop's pixels per inch the way a desktop does, as the Xft.dpi X
+# resource, which the toolkit reads; the server's own screen size follows at the same N.
+# Without it, no resource is set, as on a desktop that sets none (the toolkit then takes 96).
+#
 # usage: with-xvfb.sh [--dpi N] [--wm] [--size WxH] -- command [args...]
 set -euo pipefail
 
-dpi=96
+dpi=
 wm=0
 size=1280x1024
 while [ $# -gt 0 ]; do
@@ -22,8 +26,10 @@ done
 
 fifo_dir=$(mktemp -d)
 mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "$dpi" -nolisten tcp 3>"$fifo_dir/display" \
-  >"$fifo_dir/xvfb.log" 2>&1 &
+# -noreset: the server would otherwise reset, and forget the resources, whenever its last
+# client (xrdb, below) disconnects.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "${dpi:-96}" -noreset -nolisten tcp \
+  3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 wm_pid=
 cleanup() {
@@ -42,6 +48,11 @@ export DISPLAY=":$number"
 # No session bus here; keep the toolkit from looking for one or for accessibility services.
 export NO_AT_BRIDGE=1
 export GTK_A11Y=none
+
+if [ -n "$dpi" ]; then
+  echo "Xft.dpi: $dpi" | xrdb -nocpp -merge ||
+    { echo "with-xvfb: could not set Xft.dpi (xrdb, package x11-xserver-utils)" >&2; exit 1; }
+fi
 
 # The window manager owns the screen once _NET_SUPPORTING_WM_CHECK is set on the root.
 wm_announced() {

@@ -1,6 +1,9 @@
 // Keys go through the toolkit's own event path; message boxes are answered from a timer on
 // the loop they run.
 #include "Toolkit.h"
+#include "MainLoop.h"
+
+#include <gtest/gtest.h>
 
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
@@ -153,6 +156,17 @@ Gdk::Rectangle FrameOf(Gtk::Window& window) {
     Gdk::Rectangle frame;
     window.get_window()->get_frame_extents(frame);
     return frame;
+}
+
+void ResizeAndWait(Gtk::Window& window, int width, int height) {
+    window.resize(width, height);
+    const Gtk::Widget* child = window.get_child();
+    EXPECT_TRUE(RunUntil([&] {
+        return window.get_allocated_width() == width && window.get_allocated_height() == height &&
+               (child == nullptr ||
+                (child->get_allocated_width() == width && child->get_allocated_height() == height));
+    })) << "the window did not take the size "
+        << width << "x" << height;
 }
 
 } // namespace GuiTests

@@ -67,4 +67,8 @@ std::ostream& operator<<(std::ostream& out, const Placement& placement);
 // The window's frame on the screen: position and size including the window manager's frame.
 Gdk::Rectangle FrameOf(Gtk::Window& window);
 
+// Resizes the window without its frame and waits until the toolkit has laid the window and
+// its child out at that size; a failed expectation when it doesn't.
+void ResizeAndWait(Gtk::Window& window, int width, int height);
+
 } // namespace GuiTests

@@ -1,15 +1,14 @@
-// The stored layout on screen at 96 pixels per inch: the window where the layout puts it,
-// the controls exactly as stored, and scroll bars exactly while the controls don't fit.
+// Reading the stored layout: the controls it makes and binds, the text box's lines, and the
+// main form's close. Where the window and its controls show on screen, with the real browser
+// control and at each resolution, is ScalingTest's.
 #include "VclTestSupport.h"
-
-#include <gtkmm/scrollbar.h>
 
 namespace GuiTests {
 namespace {
 
 using FormLayout = VclTest;
 
-TEST_F(FormLayout, WindowAndControlsAreWhereTheLayoutPutsThem) {
+TEST_F(FormLayout, TheLayoutMakesTheControlsAndBindsThem) {
     TForm1* form = CreateMainForm();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Application->GetMainForm(), form);
@@ -20,23 +19,6 @@ TEST_F(FormLayout, WindowAndControlsAreWhereTheLayoutPutsThem) {
     EXPECT_EQ(form->BitBtn1->GetCaption(), "BitBtn1");
     EXPECT_EQ(form->GetWindow().get_title(), "Form1");
     EXPECT_FALSE(form->GetWindow().get_visible()) << "forms stay hidden until shown";
-
-    ShowAndWait(*form);
-    ASSERT_EQ(Platform::ScreenPixelsPerInch(), 96);
-    const Gdk::Rectangle frame = FrameOf(form->GetWindow());
-    EXPECT_EQ(frame.get_x(), 192);
-    EXPECT_EQ(frame.get_y(), 107);
-    EXPECT_EQ(frame.get_width(), 544);
-    EXPECT_EQ(frame.get_height(), 375);
-
-    EXPECT_EQ(PlacementOf(*form->WebBrowser1->GetWidget()), (Placement{0, 0, 300, 345}));
-    EXPECT_EQ(PlacementOf(*form->BitBtn1->GetWidget()), (Placement{376, 240, 105, 41}));
-    EXPECT_EQ(PlacementOf(*form->Memo1->GetWidget()), (Placement{312, 0, 209, 177}));
-    guint width = 0;
-    guint height = 0;
-    form->GetClientLayout().get_size(width, height);
-    EXPECT_EQ(width, 521u);
-    EXPECT_EQ(height, 345u);
 }
 
 TEST_F(FormLayout, MemoHoldsTheStoredLinesOfEachKind) {
@@ -52,59 +34,6 @@ TEST_F(FormLayout, MemoHoldsTheStoredLinesOfEachKind) {
     EXPECT_EQ(form->Memo1->Lines->GetCount(), 6);
     EXPECT_EQ(form->Memo1->Lines->GetStrings(3), "   \"> \xE5\x85\xB3");
 }
-
-struct ScrollCase {
-    int clientWidth;
-    int clientHeight;
-    bool horizontal;
-    bool vertical;
-};
-
-void PrintTo(const ScrollCase& c, std::ostream* out) {
-    *out << c.clientWidth << "x" << c.clientHeight;
-}
-
-class ScrollBars : public VclTest, public testing::WithParamInterface<std::vector<ScrollCase>> {};
-
-bool Shown(Gtk::Scrollbar* bar) {
-    return bar->get_mapped() && bar->get_child_visible();
-}
-
-TEST_P(ScrollBars, ShowExactlyWhileTheClientAreaIsSmallerThanTheControls) {
-    TForm1* form = CreateMainForm();
-    ShowAndWait(*form);
-    Gtk::Window& window = form->GetWindow();
-    Gtk::ScrolledWindow& scroller = form->GetScroller();
-    const Placement button = PlacementOf(*form->BitBtn1->GetWidget());
-    const Placement memo = PlacementOf(*form->Memo1->GetWidget());
-
-    for (const ScrollCase& c : GetParam()) {
-        SCOPED_TRACE(testing::Message() << c.clientWidth << "x" << c.clientHeight);
-        window.resize(c.clientWidth, c.clientHeight);
-        ASSERT_TRUE(RunUntil([&] {
-            return window.get_allocated_width() == c.clientWidth &&
-                   window.get_allocated_height() == c.clientHeight;
-        }));
-        RunFor(100ms);
-        EXPECT_EQ(Shown(scroller.get_hscrollbar()), c.horizontal);
-        EXPECT_EQ(Shown(scroller.get_vscrollbar()), c.vertical);
-        // Resizing never moves or resizes a control.
-        EXPECT_EQ(form->BitBtn1->GetLeft(), 376);
-        EXPECT_EQ(form->Memo1->GetWidth(), 209);
-        if (!c.horizontal && !c.vertical) {
-            EXPECT_EQ(PlacementOf(*form->BitBtn1->GetWidget()), button);
-            EXPECT_EQ(PlacementOf(*form->Memo1->GetWidget()), memo);
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Resizing, ScrollBars,
-                         testing::Values(std::vector<ScrollCase>{{544, 375, false, false},
-                                                                 {521, 345, false, false},
-                                                                 {520, 375, true, false},
-                                                                 {544, 344, false, true},
-                                                                 {400, 300, true, true},
-                                                                 {700, 500, false, false}}));
 
 TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
     TForm1* form = CreateMainForm();

@@ -1,6 +1,10 @@
 // The test form and the helpers that drive the toolkit.
 #include "VclTestSupport.h"
 
+#include "browser/WebBrowserClass.h"
+#include "browser/WebBrowserControl.h"
+#include "browser/WebKitEngine.h"
+#include "com/ComObject.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
 
@@ -69,6 +73,25 @@ void VclTest::ShowAndWait(TCustomForm& form) {
     form.Show();
     ASSERT_TRUE(RunUntil([&] { return form.GetWindow().get_mapped(); }));
     RunFor(50ms);
+}
+
+void VclRealBrowserTest::SetUp() {
+    VclTest::SetUp();
+    // Takes the class over from the stand-in that the base registered.
+    Platform::RegisterWebBrowserClass();
+}
+
+void VclRealBrowserTest::TearDown() {
+    application.reset();
+    Application = nullptr;
+    EXPECT_EQ(Platform::LiveComObjects(), 0u) << "COM objects outlive the window";
+    VclTest::TearDown();
+}
+
+WebKitWebView* VclRealBrowserTest::ViewOf(TForm1& form) {
+    auto* engine = dynamic_cast<Platform::WebKitEngine*>(
+        Platform::WebBrowserControl::EngineOf(form.WebBrowser1->GetOleObject()));
+    return engine != nullptr ? engine->WebView() : nullptr;
 }
 
 } // namespace GuiTests

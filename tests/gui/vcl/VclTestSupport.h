@@ -13,6 +13,7 @@
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/messagedialog.h>
+#include <webkit2/webkit2.h>
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,17 @@ protected:
     FakeControlOptions fakeOptions;
     FakeControlLog fakeLog;
     std::unique_ptr<TApplication> application;
+};
+
+// The same with the real browser control registered instead of the stand-in: for what the
+// user sees of the window.
+class VclRealBrowserTest : public VclTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The pane's web view, once the pane is activated.
+    static WebKitWebView* ViewOf(TForm1& form);
 };
 
 } // namespace GuiTests

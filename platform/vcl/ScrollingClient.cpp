@@ -1,0 +1,269 @@
+// The client area's scrolling: which scroll bars show, how far they scroll, and the controls
+// moved by the scroll offset on the plane.
+#include "vcl/ScrollingClient.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+ControlPlane::ControlPlane() {
+    set_has_window(true);
+}
+
+void ControlPlane::get_preferred_width_vfunc(int& minimum, int& natural) const {
+    // The controls are asked for their sizes, which the plane's allocation needs, but their
+    // area is the scroll bars' business, not the window's.
+    Gtk::Fixed::get_preferred_width_vfunc(minimum, natural);
+    minimum = natural = 0;
+}
+
+void ControlPlane::get_preferred_height_vfunc(int& minimum, int& natural) const {
+    Gtk::Fixed::get_preferred_height_vfunc(minimum, natural);
+    minimum = natural = 0;
+}
+
+ScrollingClient::ScrollingClient()
+    : horizontal_(Glib::RefPtr<Gtk::Adjustment>(), Gtk::ORIENTATION_HORIZONTAL),
+      vertical_(Glib::RefPtr<Gtk::Adjustment>(), Gtk::ORIENTATION_VERTICAL) {
+    set_has_window(false);
+    plane_.set_parent(*this);
+    horizontal_.set_parent(*this);
+    vertical_.set_parent(*this);
+    plane_.show();
+    horizontal_.show();
+    vertical_.show();
+    horizontal_.set_child_visible(false);
+    vertical_.set_child_visible(false);
+    horizontal_.get_adjustment()->signal_value_changed().connect(
+        sigc::mem_fun(*this, &ScrollingClient::OnScrolled));
+    vertical_.get_adjustment()->signal_value_changed().connect(
+        sigc::mem_fun(*this, &ScrollingClient::OnScrolled));
+    plane_.signal_remove().connect(sigc::mem_fun(*this, &ScrollingClient::OnPlaneRemoved));
+    plane_.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    plane_.signal_scroll_event().connect(sigc::mem_fun(*this, &ScrollingClient::OnWheel));
+}
+
+ScrollingClient::~ScrollingClient() {
+    // The three parts are members: they leave before they go, while this object is still
+    // whole, so that no toolkit call reaches a container half taken down.
+    placed_.clear();
+    plane_.unparent();
+    horizontal_.unparent();
+    vertical_.unparent();
+}
+
+void ScrollingClient::Put(Gtk::Widget& widget, int x, int y) {
+    placed_.push_back({&widget, x, y});
+    plane_.put(widget, x - scrollX_, y - scrollY_);
+}
+
+void ScrollingClient::Move(Gtk::Widget& widget, int x, int y) {
+    for (Placed& placed : placed_) {
+        if (placed.widget == &widget) {
+            placed.x = x;
+            placed.y = y;
+            plane_.move(widget, x - scrollX_, y - scrollY_);
+        }
+    }
+}
+
+void ScrollingClient::OnPlaneRemoved(Gtk::Widget* widget) {
+    placed_.erase(
+        std::remove_if(placed_.begin(), placed_.end(),
+                       [widget](const Placed& placed) { return placed.widget == widget; }),
+        placed_.end());
+}
+
+void ScrollingClient::SetExtent(int width, int height) {
+    if (width != extentWidth_ || height != extentHeight_) {
+        extentWidth_ = width;
+        extentHeight_ = height;
+        queue_resize();
+    }
+}
+
+void ScrollingClient::ScrollTo(int x, int y) {
+    // The adjustments keep the value within their range and report the change.
+    horizontal_.get_adjustment()->set_value(x);
+    vertical_.get_adjustment()->set_value(y);
+}
+
+void ScrollingClient::OnScrolled() {
+    if (configuring_) {
+        return;
+    }
+    const int x = static_cast<int>(std::lround(horizontal_.get_adjustment()->get_value()));
+    const int y = static_cast<int>(std::lround(vertical_.get_adjustment()->get_value()));
+    if (x != scrollX_ || y != scrollY_) {
+        scrollX_ = x;
+        scrollY_ = y;
+        MoveControls();
+    }
+}
+
+bool ScrollingClient::OnWheel(GdkEventScroll* event) {
+    const bool horizontalShown = horizontal_.get_child_visible();
+    const bool verticalShown = vertical_.get_child_visible();
+    if (!horizontalShown && !verticalShown) {
+        return false;
+    }
+    double dx = 0;
+    double dy = 0;
+    switch (event->direction) {
+    case GDK_SCROLL_UP:
+        dy = -1;
+        break;
+    case GDK_SCROLL_DOWN:
+        dy = 1;
+        break;
+    case GDK_SCROLL_LEFT:
+        dx = -1;
+        break;
+    case GDK_SCROLL_RIGHT:
+        dx = 1;
+        break;
+    case GDK_SCROLL_SMOOTH:
+        dx = event->delta_x;
+        dy = event->delta_y;
+        break;
+    }
+    // With only the horizontal bar shown, the wheel scrolls across, as in a list.
+    if (!verticalShown || (event->state & GDK_SHIFT_MASK) != 0) {
+        dx += dy;
+        dy = 0;
+    }
+    // The step of the toolkit's own scrolled views: a little less than a page, less the
+    // larger the page.
+    const auto step = [](int page) { return std::pow(std::max(page, 1), 2.0 / 3.0); };
+    ScrollTo(scrollX_ + static_cast<int>(std::lround(dx * step(GetViewWidth()))),
+             scrollY_ + static_cast<int>(std::lround(dy * step(GetViewHeight()))));
+    return true;
+}
+
+void ScrollingClient::MoveControls() {
+    for (const Placed& placed : placed_) {
+        plane_.move(*placed.widget, placed.x - scrollX_, placed.y - scrollY_);
+    }
+}
+
+void ScrollingClient::Configure(Gtk::Scrollbar& bar, int extent, int page, int value) {
+    const double step = std::max(1.0, std::pow(std::max(page, 1), 2.0 / 3.0));
+    bar.get_adjustment()->configure(value, 0, std::max(extent, page), step,
+                                    std::max(1, page * 9 / 10), page);
+}
+
+GType ScrollingClient::child_type_vfunc() const {
+    return G_TYPE_NONE; // the parts are fixed; controls go on the plane
+}
+
+void ScrollingClient::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
+    for (Gtk::Widget* part :
+         {static_cast<Gtk::Widget*>(&plane_), static_cast<Gtk::Widget*>(&horizontal_),
+          static_cast<Gtk::Widget*>(&vertical_)}) {
+        if (part->get_parent() == this) {
+            callback(part->gobj(), data);
+        }
+    }
+}
+
+void ScrollingClient::on_add(Gtk::Widget*) {
+    g_warning("ScrollingClient holds controls on its plane, not as children");
+}
+
+void ScrollingClient::on_remove(Gtk::Widget* widget) {
+    // Only the parts are children, and they leave only when the client area goes.
+    if (widget != nullptr && widget->get_parent() == this) {
+        widget->unparent();
+    }
+}
+
+Gtk::SizeRequestMode ScrollingClient::get_request_mode_vfunc() const {
+    return Gtk::SIZE_REQUEST_CONSTANT_SIZE;
+}
+
+void ScrollingClient::get_preferred_width_vfunc(int& minimum, int& natural) const {
+    int planeMinimum = 0;
+    int planeNatural = 0;
+    plane_.get_preferred_width(planeMinimum, planeNatural);
+    int barMinimum = 0;
+    int barNatural = 0;
+    horizontal_.get_preferred_width(barMinimum, barNatural);
+    int thickness = 0;
+    int thicknessNatural = 0;
+    vertical_.get_preferred_width(thickness, thicknessNatural);
+    // Room for both scroll bars at the least; the controls' whole area when there is a choice.
+    minimum = barMinimum + thickness;
+    natural = std::max(minimum, extentWidth_);
+}
+
+void ScrollingClient::get_preferred_height_vfunc(int& minimum, int& natural) const {
+    int planeMinimum = 0;
+    int planeNatural = 0;
+    plane_.get_preferred_height(planeMinimum, planeNatural);
+    int barMinimum = 0;
+    int barNatural = 0;
+    vertical_.get_preferred_height(barMinimum, barNatural);
+    int thickness = 0;
+    int thicknessNatural = 0;
+    horizontal_.get_preferred_height(thickness, thicknessNatural);
+    minimum = barMinimum + thickness;
+    natural = std::max(minimum, extentHeight_);
+}
+
+void ScrollingClient::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+    get_preferred_width_vfunc(minimum, natural);
+}
+
+void ScrollingClient::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const {
+    get_preferred_height_vfunc(minimum, natural);
+}
+
+void ScrollingClient::on_size_allocate(Gtk::Allocation& allocation) {
+    set_allocation(allocation);
+    const int width = allocation.get_width();
+    const int height = allocation.get_height();
+    int thickness = 0;
+    int natural = 0;
+    vertical_.get_preferred_width(thickness, natural);
+    const int verticalWidth = thickness;
+    horizontal_.get_preferred_height(thickness, natural);
+    const int horizontalHeight = thickness;
+
+    // A bar shows while the controls don't fit across (or down) in what the other bar, if it
+    // shows, leaves; two rounds settle it, since a bar only ever brings the other one up.
+    bool across = false;
+    bool down = false;
+    for (int round = 0; round < 2; ++round) {
+        across = width - (down ? verticalWidth : 0) < extentWidth_;
+        down = height - (across ? horizontalHeight : 0) < extentHeight_;
+    }
+    const int viewWidth = std::max(0, width - (down ? verticalWidth : 0));
+    const int viewHeight = std::max(0, height - (across ? horizontalHeight : 0));
+
+    const int x = std::clamp(scrollX_, 0, std::max(0, extentWidth_ - viewWidth));
+    const int y = std::clamp(scrollY_, 0, std::max(0, extentHeight_ - viewHeight));
+    configuring_ = true;
+    Configure(horizontal_, extentWidth_, viewWidth, x);
+    Configure(vertical_, extentHeight_, viewHeight, y);
+    configuring_ = false;
+    if (x != scrollX_ || y != scrollY_) {
+        scrollX_ = x;
+        scrollY_ = y;
+        MoveControls();
+    }
+
+    horizontal_.set_child_visible(across);
+    vertical_.set_child_visible(down);
+    const int left = allocation.get_x();
+    const int top = allocation.get_y();
+    Gtk::Allocation plane(left, top, viewWidth, viewHeight);
+    plane_.size_allocate(plane);
+    // A hidden bar gets its place as well, so the toolkit never finds a part unallocated.
+    Gtk::Allocation bottom(left, top + viewHeight, std::max(1, viewWidth), horizontalHeight);
+    horizontal_.size_allocate(bottom);
+    Gtk::Allocation right(left + viewWidth, top, verticalWidth, std::max(1, viewHeight));
+    vertical_.size_allocate(right);
+}
+
+} // namespace Platform

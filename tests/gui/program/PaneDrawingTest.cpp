@@ -1,0 +1,312 @@
+// What the user sees of the pane while the window scrolls its controls, on a desktop of a
+// given resolution (SCREEN_PIXELS_PER_INCH, the Xft.dpi resource): screenshots from the X
+// server show the clock page's top-left at the pane's top-left at every scroll offset, and a
+// real click where the "on" switch is drawn starts the clock.
+#include "ProgramFixture.h"
+
+#include "PageScript.h"
+#include "vcl/Screen.h"
+
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#include <gdkmm/pixbuf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+namespace ProgramTests {
+namespace {
+
+using namespace std::chrono_literals;
+using GuiTests::Placement;
+using GuiTests::PlacementOf;
+
+constexpr int PixelsPerInch = SCREEN_PIXELS_PER_INCH;
+// The page's body margin, in the page's own pixels: where the text field's border starts.
+constexpr int BodyMargin = 8;
+constexpr int MarginSlack = 2;
+// The engine draws pages larger on a desktop of more pixels per inch: screen pixels per page
+// pixel, measured once the page is there.
+double pageScale = 1.0;
+
+// A screenshot of the window's client area, as the X server holds it.
+class Shot {
+public:
+    Shot() {
+        Glib::RefPtr<Gdk::Window> window = Form1->GetWindow().get_window();
+        pixbuf_ = Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height());
+    }
+    int Width() const { return pixbuf_->get_width(); }
+    int Height() const { return pixbuf_->get_height(); }
+    const guint8* At(int x, int y) const {
+        return pixbuf_->get_pixels() + y * pixbuf_->get_rowstride() + x * pixbuf_->get_n_channels();
+    }
+    bool White(int x, int y) const {
+        const guint8* p = At(x, y);
+        return p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
+    }
+    void Save(const std::string& name) const {
+        const char* directory = std::getenv("PANE_SCREENSHOTS");
+        if (directory != nullptr) {
+            pixbuf_->save(std::string(directory) + "/" + name + ".png", "png");
+        }
+    }
+
+private:
+    Glib::RefPtr<Gdk::Pixbuf> pixbuf_;
+};
+
+// Where the pane and the client area are in the window: the pane's top-left moves with the
+// scroll offset, and only what lies within the client area (the plane) shows.
+struct Geometry {
+    Placement pane;
+    Placement view;
+};
+
+Geometry CurrentGeometry() {
+    return {PlacementOf(*Form1->WebBrowser1->GetWidget()), PlacementOf(Form1->GetControlPlane())};
+}
+
+bool Inside(const Placement& area, int x, int y) {
+    return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+}
+
+// The first row and column, in pane coordinates, at which the page draws anything but white
+// near the pane's top-left corner: the text field's border. Only the part of the pane that
+// shows is looked at.
+struct Corner {
+    int x = -1;
+    int y = -1;
+};
+
+Corner FirstInk(const Shot& shot, const Geometry& g) {
+    Corner corner;
+    for (int py = 0; py < 40; ++py) {
+        for (int px = 0; px < 60; ++px) {
+            const int x = g.pane.x + px;
+            const int y = g.pane.y + py;
+            if (!Inside(g.view, x, y) || x >= shot.Width() || y >= shot.Height() ||
+                shot.White(x, y)) {
+                continue;
+            }
+            corner.x = corner.x < 0 ? px : std::min(corner.x, px);
+            corner.y = corner.y < 0 ? py : std::min(corner.y, py);
+        }
+    }
+    return corner;
+}
+
+bool FieldAtTheMargin(const Corner& c) {
+    const int margin = static_cast<int>(std::lround(BodyMargin * pageScale));
+    return std::abs(c.x - margin) <= MarginSlack && std::abs(c.y - margin) <= MarginSlack;
+}
+
+// Compares the part of the pane that shows in both screenshots, pixel by pixel in pane
+// coordinates: the page must look the same wherever the pane has been scrolled to. Answers
+// the share of differing pixels, or 1 when they share too little to compare.
+double PaneDifference(const Shot& a, const Geometry& ga, const Shot& b, const Geometry& gb) {
+    long compared = 0;
+    long differing = 0;
+    for (int py = 0; py < ga.pane.height; ++py) {
+        for (int px = 0; px < ga.pane.width; ++px) {
+            const int ax = ga.pane.x + px;
+            const int ay = ga.pane.y + py;
+            const int bx = gb.pane.x + px;
+            const int by = gb.pane.y + py;
+            if (!Inside(ga.view, ax, ay) || !Inside(gb.view, bx, by)) {
+                continue;
+            }
+            ++compared;
+            const guint8* pa = a.At(ax, ay);
+            const guint8* pb = b.At(bx, by);
+            for (int channel = 0; channel < 3; ++channel) {
+                if (std::abs(pa[channel] - pb[channel]) > 40) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    return compared < 2000 ? 1.0 : double(differing) / double(compared);
+}
+
+struct SizeCase {
+    const char* name;
+    // When the window is made smaller than the controls' area: never, before the clicks that
+    // load the page, or once the page is there.
+    enum { Never, BeforeThePage, AfterThePage } smaller;
+    friend std::ostream& operator<<(std::ostream& out, const SizeCase& c) { return out << c.name; }
+};
+
+class PaneDrawing : public WithRealBrowser, public testing::WithParamInterface<SizeCase> {
+protected:
+    void SetUp() override {
+        WithRealBrowser::SetUp();
+        ASSERT_EQ(Platform::ScreenPixelsPerInch(), PixelsPerInch);
+        if (GetParam().smaller == SizeCase::BeforeThePage) {
+            MakeSmaller();
+        }
+        // The first click starts the pane's first navigation; the second loads the page.
+        ClickUntilThereIsADocument();
+        ClickButton();
+        ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.clock ? 'ready' : ''", "ready"));
+        if (GetParam().smaller == SizeCase::AfterThePage) {
+            MakeSmaller();
+        }
+        const std::string pageWidth =
+            GuiTests::EvaluateScript(View(), "String(window.innerWidth)").value_or("0");
+        ASSERT_GT(std::stoi(pageWidth), 0);
+        pageScale =
+            double(gtk_widget_get_allocated_width(GTK_WIDGET(View()))) / std::stoi(pageWidth);
+        ASSERT_NEAR(pageScale, PixelsPerInch / 96.0, 0.02) << "the page's own pixels per inch";
+    }
+
+    static void MakeSmaller() {
+        // Narrower than the controls by far, and lower by little, so that even scrolled
+        // to the far end the page's first lines still show.
+        const Placement pane = PlacementOf(*Form1->WebBrowser1->GetWidget());
+        int thickness = 0;
+        int natural = 0;
+        Form1->GetHorzScrollBar().get_preferred_height(thickness, natural);
+        GuiTests::ResizeAndWait(Form1->GetWindow(), pane.width + 120, pane.height - 12 + thickness);
+    }
+
+    static void ScrollTo(int x, int y) {
+        Form1->GetClientArea().ScrollTo(x, y);
+        ASSERT_TRUE(GuiTests::RunUntil([&] {
+            const Placement pane = PlacementOf(*Form1->WebBrowser1->GetWidget());
+            const Placement view = PlacementOf(*Glib::wrap(GTK_WIDGET(View())));
+            return pane.x == -Form1->GetClientArea().GetScrollX() &&
+                   pane.y == -Form1->GetClientArea().GetScrollY() && view == pane;
+        }));
+    }
+    static int FarX() {
+        return Form1->GetHorzScrollBar().get_adjustment()->get_upper() - Form1->GetClientWidth();
+    }
+    static int FarY() {
+        return Form1->GetVertScrollBar().get_adjustment()->get_upper() - Form1->GetClientHeight();
+    }
+
+    // Waits until a screenshot shows the field's border at the body margin from the pane's
+    // on-screen top-left.
+    static void ExpectFieldAtTheTopLeft(const std::string& when) {
+        Corner corner;
+        const bool drawn = GuiTests::RunUntil(
+            [&] {
+                const Shot shot;
+                corner = FirstInk(shot, CurrentGeometry());
+                if (FieldAtTheMargin(corner)) {
+                    return true;
+                }
+                shot.Save(when);
+                return false;
+            },
+            15s);
+        EXPECT_TRUE(drawn) << when << ": the first ink is at (" << corner.x << "," << corner.y
+                           << ") of the pane, scrolled to " << Form1->GetClientArea().GetScrollX()
+                           << "," << Form1->GetClientArea().GetScrollY();
+    }
+
+    // Waits until the pane's visible part matches the reference pixel by pixel.
+    static void ExpectSamePage(const Shot& reference, const Geometry& at, const std::string& when) {
+        double difference = 1;
+        const bool same = GuiTests::RunUntil(
+            [&] {
+                const Shot shot;
+                difference = PaneDifference(reference, at, shot, CurrentGeometry());
+                if (difference < 0.005) {
+                    return true;
+                }
+                shot.Save(when);
+                return false;
+            },
+            15s);
+        EXPECT_TRUE(same) << when << ": " << difference * 100
+                          << "% of the pane's pixels differ from where the page was drawn "
+                             "unscrolled, scrolled to "
+                          << Form1->GetClientArea().GetScrollX() << ","
+                          << Form1->GetClientArea().GetScrollY();
+    }
+};
+
+TEST_P(PaneDrawing, ThePageSitsAtThePanesTopLeftAtEveryScrollOffset) {
+    const bool scrolls = FarX() > 0 || FarY() > 0;
+    if (PixelsPerInch > 96 || GetParam().smaller != SizeCase::Never) {
+        ASSERT_TRUE(scrolls) << "the controls fit, so nothing would scroll";
+    }
+    ExpectFieldAtTheTopLeft("unscrolled");
+    const Shot reference;
+    const Geometry unscrolled = CurrentGeometry();
+    reference.Save("reference");
+
+    ScrollTo(5, 5);
+    ExpectFieldAtTheTopLeft("scrolled a little");
+    ExpectSamePage(reference, unscrolled, "scrolled a little");
+    ScrollTo(FarX(), 0);
+    ExpectSamePage(reference, unscrolled, "scrolled across to the far end");
+    ScrollTo(FarX(), FarY());
+    ExpectSamePage(reference, unscrolled, "scrolled both ways to the far end");
+    ScrollTo(0, FarY());
+    ExpectSamePage(reference, unscrolled, "scrolled back across");
+    ScrollTo(0, 0);
+    ExpectFieldAtTheTopLeft("scrolled back");
+    ExpectSamePage(reference, unscrolled, "scrolled back");
+}
+
+// A click through the X server, as the user's mouse makes it, at a point of the window.
+void ClickAt(int x, int y) {
+    int originX = 0;
+    int originY = 0;
+    Form1->GetWindow().get_window()->get_origin(originX, originY);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XTestFakeMotionEvent(display, -1, originX + x, originY + y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+TEST_P(PaneDrawing, AClickWhereTheOnSwitchIsDrawnStartsTheClockWhileScrolled) {
+    const std::string rect =
+        GuiTests::EvaluateScript(View(), "var r = document.clock.rad[1].getBoundingClientRect(); "
+                                         "Math.round(r.left + r.width / 2) + ',' + "
+                                         "Math.round(r.top + r.height / 2)")
+            .value_or("");
+    const std::size_t comma = rect.find(',');
+    ASSERT_NE(comma, std::string::npos) << rect;
+    const int switchX = static_cast<int>(std::lround(std::stoi(rect.substr(0, comma)) * pageScale));
+    const int switchY =
+        static_cast<int>(std::lround(std::stoi(rect.substr(comma + 1)) * pageScale));
+    ExpectFieldAtTheTopLeft("unscrolled");
+    const Shot reference;
+    const Geometry unscrolled = CurrentGeometry();
+
+    // Scrolled as far as the switch still shows, so the click lands where the page was drawn
+    // away from where the pane's corner is.
+    ScrollTo(std::min(FarX(), switchX - 6), std::min(FarY(), switchY - 6));
+    if (PixelsPerInch > 96 || GetParam().smaller != SizeCase::Never) {
+        ASSERT_GT(Form1->GetClientArea().GetScrollX(), 0);
+        ASSERT_GT(Form1->GetClientArea().GetScrollY(), 0);
+    }
+    ExpectSamePage(reference, unscrolled, "scrolled to the switch");
+    const Geometry g = CurrentGeometry();
+    ClickAt(g.pane.x + switchX, g.pane.y + switchY);
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), "String(enabled)", "1", 10s))
+        << "the click missed the switch";
+    // The first tick, a second later, writes the time into the field.
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.clock.disp.value ? 'ticked' : ''",
+                                        "ticked", 10s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PaneDrawing,
+                         testing::Values(SizeCase{"StoredSize", SizeCase::Never},
+                                         SizeCase{"SmallerBeforeThePage", SizeCase::BeforeThePage},
+                                         SizeCase{"SmallerAfterThePage", SizeCase::AfterThePage}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace ProgramTests
