@@ -171,7 +171,8 @@ protected:
         int thickness = 0;
         int natural = 0;
         Form1->GetHorzScrollBar().get_preferred_height(thickness, natural);
-        GuiTests::ResizeAndWait(Form1->GetWindow(), pane.width + 120, pane.height - 12 + thickness);
+        ASSERT_TRUE(GuiTests::ResizeAndWait(Form1->GetWindow(), pane.width + 120,
+                                            pane.height - 12 + thickness));
     }
 
     static void ScrollTo(int x, int y) {

@@ -3,8 +3,6 @@
 #include "Toolkit.h"
 #include "MainLoop.h"
 
-#include <gtest/gtest.h>
-
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/container.h>
@@ -158,15 +156,14 @@ Gdk::Rectangle FrameOf(Gtk::Window& window) {
     return frame;
 }
 
-void ResizeAndWait(Gtk::Window& window, int width, int height) {
+bool ResizeAndWait(Gtk::Window& window, int width, int height) {
     window.resize(width, height);
     const Gtk::Widget* child = window.get_child();
-    EXPECT_TRUE(RunUntil([&] {
+    return RunUntil([&] {
         return window.get_allocated_width() == width && window.get_allocated_height() == height &&
                (child == nullptr ||
                 (child->get_allocated_width() == width && child->get_allocated_height() == height));
-    })) << "the window did not take the size "
-        << width << "x" << height;
+    });
 }
 
 } // namespace GuiTests

@@ -68,7 +68,7 @@ std::ostream& operator<<(std::ostream& out, const Placement& placement);
 Gdk::Rectangle FrameOf(Gtk::Window& window);
 
 // Resizes the window without its frame and waits until the toolkit has laid the window and
-// its child out at that size; a failed expectation when it doesn't.
-void ResizeAndWait(Gtk::Window& window, int width, int height);
+// its child out at that size; false when it doesn't.
+[[nodiscard]] bool ResizeAndWait(Gtk::Window& window, int width, int height);
 
 } // namespace GuiTests

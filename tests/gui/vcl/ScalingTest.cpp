@@ -155,7 +155,7 @@ TEST_P(ScrollBars, ShowExactlyWhileTheClientAreaIsSmallerThanTheControls) {
         SCOPED_TRACE(c.name);
         const int width = extentWidth + c.widthOverExtent + (c.widthPlusBar ? thickness : 0);
         const int height = extentHeight + c.heightOverExtent + (c.heightPlusBar ? thickness : 0);
-        ResizeAndWait(form->GetWindow(), width, height);
+        ASSERT_TRUE(ResizeAndWait(form->GetWindow(), width, height));
         EXPECT_TRUE(RunUntil([&] {
             return Shown(form->GetHorzScrollBar()) == c.horizontal &&
                    Shown(form->GetVertScrollBar()) == c.vertical;
@@ -190,7 +190,7 @@ TEST_F(Scaling, ScrollingMovesTheControlsByTheOffset) {
     TForm1* form = CreateMainForm();
     ShowAndWait(*form);
     const Placement pane = PlacementOf(*form->WebBrowser1->GetWidget());
-    ResizeAndWait(form->GetWindow(), 400, 300);
+    ASSERT_TRUE(ResizeAndWait(form->GetWindow(), 400, 300));
     Platform::ScrollingClient& client = form->GetClientArea();
     const int extentWidth = ScaledMemo().x + ScaledMemo().width;
     const int extentHeight = std::max(ScaledButton().y + ScaledButton().height, pane.height);
@@ -234,7 +234,7 @@ TEST_F(Scaling, ScrollingMovesTheControlsByTheOffset) {
 
     // Made large enough again, the window shows everything from the origin.
     client.ScrollTo(farX, farY);
-    ResizeAndWait(form->GetWindow(), extentWidth + 10, extentHeight + 10);
+    ASSERT_TRUE(ResizeAndWait(form->GetWindow(), extentWidth + 10, extentHeight + 10));
     EXPECT_TRUE(RunUntil([&] {
         return client.GetScrollX() == 0 && client.GetScrollY() == 0 &&
                PlacementOf(*form->BitBtn1->GetWidget()) == ScaledButton();
@@ -245,7 +245,7 @@ TEST_F(Scaling, ScrollingMovesTheControlsByTheOffset) {
 TEST_F(Scaling, TheWheelOverTheFormScrollsIt) {
     TForm1* form = CreateMainForm();
     ShowAndWait(*form);
-    ResizeAndWait(form->GetWindow(), 400, 300);
+    ASSERT_TRUE(ResizeAndWait(form->GetWindow(), 400, 300));
     Platform::ScrollingClient& client = form->GetClientArea();
     const auto wheel = [&](GdkScrollDirection direction) {
         GdkWindow* target = form->GetControlPlane().get_window()->gobj();
