@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -81,8 +82,11 @@ struct ReAllocCase {
     UINT flags;
     bool forceFailure;
     bool succeeds;
-    DWORD error;                // last error when refused
-    std::string_view expected;  // the block's bytes afterwards
+    DWORD error;               // last error when refused
+    std::string_view expected; // the block's bytes afterwards
+    friend std::ostream& operator<<(std::ostream& out, const ReAllocCase& c) {
+        return out << c.name;
+    }
 };
 
 class GlobalReAllocTest : public ::testing::TestWithParam<ReAllocCase> {};
@@ -115,15 +119,19 @@ TEST_P(GlobalReAllocTest, KeepsTheBytesAndTheRegistryRight) {
 using namespace std::string_view_literals;
 INSTANTIATE_TEST_SUITE_P(
     GlobalMemory, GlobalReAllocTest,
-    ::testing::Values(
-        ReAllocCase{"GrowsZeroFilled", 8, GMEM_MOVEABLE | GMEM_ZEROINIT, false, true, 0, "abcd\0\0\0\0"sv},
-        ReAllocCase{"ShrinksInPlace", 2, 0, false, true, 0, "ab"sv},
-        ReAllocCase{"ShrinksToNothing", 0, GMEM_MOVEABLE, false, true, 0, ""sv},
-        ReAllocCase{"KeepsItsSize", 4, 0, false, true, 0, "abcd"sv},
-        ReAllocCase{"WontGrowWithoutLeaveToMove", 8, 0, false, false, ERROR_NOT_ENOUGH_MEMORY, "abcd"sv},
-        ReAllocCase{"FailingKeepsTheOldBlock", 8, GMEM_MOVEABLE, true, false, ERROR_OUTOFMEMORY, "abcd"sv},
-        ReAllocCase{"FailingShrinkKeepsTheOldBlock", 2, 0, true, false, ERROR_OUTOFMEMORY, "abcd"sv},
-        ReAllocCase{"UnknownFlagsAreRefused", 8, GMEM_FIXED | 0x8000, false, false, ERROR_INVALID_PARAMETER, "abcd"sv}),
+    ::testing::Values(ReAllocCase{"GrowsZeroFilled", 8, GMEM_MOVEABLE | GMEM_ZEROINIT, false, true,
+                                  0, "abcd\0\0\0\0"sv},
+                      ReAllocCase{"ShrinksInPlace", 2, 0, false, true, 0, "ab"sv},
+                      ReAllocCase{"ShrinksToNothing", 0, GMEM_MOVEABLE, false, true, 0, ""sv},
+                      ReAllocCase{"KeepsItsSize", 4, 0, false, true, 0, "abcd"sv},
+                      ReAllocCase{"WontGrowWithoutLeaveToMove", 8, 0, false, false,
+                                  ERROR_NOT_ENOUGH_MEMORY, "abcd"sv},
+                      ReAllocCase{"FailingKeepsTheOldBlock", 8, GMEM_MOVEABLE, true, false,
+                                  ERROR_OUTOFMEMORY, "abcd"sv},
+                      ReAllocCase{"FailingShrinkKeepsTheOldBlock", 2, 0, true, false,
+                                  ERROR_OUTOFMEMORY, "abcd"sv},
+                      ReAllocCase{"UnknownFlagsAreRefused", 8, GMEM_FIXED | 0x8000, false, false,
+                                  ERROR_INVALID_PARAMETER, "abcd"sv}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GlobalMemory, ReAllocRefusesStaleHandles) {
