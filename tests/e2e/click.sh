@@ -11,20 +11,8 @@ start_program
 window=$(find_window Form1)
 sleep 1
 
-# The first click only starts a navigation; clicking on until the page shows is what a user
-# does.
-shown=no
-for _ in $(seq 1 20); do
-  click "$window" $BUTTON_X $BUTTON_Y
-  sleep 1
-  screenshot "$window" "$WORK/window.png"
-  region_of "$WORK/window.png" $PANE "$WORK/pane.png"
-  if below "$(white_share "$WORK/pane.png")" 0.995; then
-    shown=yes
-    break
-  fi
-done
-[ "$shown" = yes ] || fail "the page never showed in the pane"
+until_page_shows "$window" click "$window" $BUTTON_X $BUTTON_Y ||
+  fail "the page never showed in the pane"
 keep_screenshot "$WORK/window.png" click-page.png
 
 # An edit at the end of the memo's text: a red block.

@@ -44,18 +44,7 @@ keep_screenshot "$WORK/window.png" keyboard-focus.png
 # Had the Tab gone on to the memo, the spaces would go into the memo's text and the page would
 # never show. The first press only starts a navigation; pressing on until the page shows is
 # what a user does.
-shown=no
-for _ in $(seq 1 20); do
-  xdotool key space
-  sleep 1
-  screenshot "$window" "$WORK/window.png"
-  region_of "$WORK/window.png" $PANE "$WORK/pane.png"
-  if below "$(white_share "$WORK/pane.png")" 0.995; then
-    shown=yes
-    break
-  fi
-done
-[ "$shown" = yes ] || fail "Space never rendered the page in the pane"
+until_page_shows "$window" xdotool key space || fail "Space never rendered the page in the pane"
 keep_screenshot "$WORK/window.png" keyboard-page.png
 # The clock page: its switches and labels are drawn below the field.
 region_of "$WORK/window.png" $LABELS "$WORK/labels.png"

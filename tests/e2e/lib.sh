@@ -172,6 +172,23 @@ below() {
   awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'
 }
 
+# until_page_shows WINDOW COMMAND...: runs COMMAND (a click on the button, a key) about once a
+# second until the pane at $PANE shows a page, and leaves the last screenshot in
+# $WORK/window.png; fails when no page comes. The first press only starts the pane's first
+# navigation; pressing on until the page shows is what a user does.
+until_page_shows() {
+  local window=$1
+  shift
+  for _ in $(seq 1 20); do
+    "$@"
+    sleep 1
+    screenshot "$window" "$WORK/window.png"
+    region_of "$WORK/window.png" $PANE "$WORK/pane.png"
+    below "$(white_share "$WORK/pane.png")" 0.995 && return 0
+  done
+  return 1
+}
+
 # keep_screenshot FILE NAME: copies a screenshot to E2E_SCREENSHOTS, when that is set.
 keep_screenshot() {
   if [ -n "${E2E_SCREENSHOTS:-}" ]; then

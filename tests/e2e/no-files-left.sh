@@ -42,20 +42,8 @@ run_once() {
   local pid=$PROGRAM_PID window
   window=$(find_window Form1)
 
-  # The first click only starts a navigation; clicking on until the page shows is what a user
-  # does.
-  local shown=no
-  for _ in $(seq 1 20); do
-    click "$window" $BUTTON_X $BUTTON_Y
-    sleep 1
-    screenshot "$window" "$WORK/window.png"
-    region_of "$WORK/window.png" $PANE "$WORK/pane.png"
-    if below "$(white_share "$WORK/pane.png")" 0.995; then
-      shown=yes
-      break
-    fi
-  done
-  [ "$shown" = yes ] || fail "$mode: the page never showed in the pane"
+  until_page_shows "$window" click "$window" $BUTTON_X $BUTTON_Y ||
+    fail "$mode: the page never showed in the pane"
 
   # The storing page, typed in place of the memo's text; it turns green once all is stored.
   click "$window" $MEMO_X $MEMO_Y
