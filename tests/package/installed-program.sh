@@ -100,7 +100,9 @@ pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = \([0-9]*\)$/\1/p')
   fail "the window is not the started program's"
 cmp -s "/proc/$pid/exe" "$root/usr/bin/htmlmemo" ||
   fail "the window's process is not the installed program"
-[ "$(readlink "/proc/$pid/cwd")" = "$elsewhere" ] ||
+# The same folder, not the same name: how the path reads from here depends on whether this test
+# itself runs in a chroot.
+[ "/proc/$pid/cwd" -ef "$root$elsewhere" ] ||
   fail "the program runs in $(readlink "/proc/$pid/cwd"), not $elsewhere"
 # Where bubblewrap works on this system, the installed program's pages run in its sandbox too.
 if bwrap --ro-bind / / --dev /dev --proc /proc --unshare-all --die-with-parent /bin/true \
