@@ -139,8 +139,8 @@ public:
     // false when nothing in it can take the focus.
     virtual bool TakeFocus(bool forward);
     // Whether the control's content gives the focus away by itself when Tab leaves it: it asks
-    // the window to move the focus on, and then hands the same Tab back to the window as a key
-    // it did not use.
+    // the window to move the focus on once it has worked through the Tab, and it may then hand
+    // the same Tab back to the window as a key it did not use.
     virtual bool GivesFocusAwayItself() const { return false; }
 
     const Platform::PropertyTable& StoredProperties() const override;

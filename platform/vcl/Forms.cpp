@@ -11,6 +11,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,8 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 
     connections_.push_back(
         window_.signal_delete_event().connect(sigc::mem_fun(*this, &TCustomForm::OnDelete), false));
+    connections_.push_back(window_.signal_key_press_event().connect(
+        sigc::mem_fun(*this, &TCustomForm::OnKeyPress), false));
     connections_.push_back(
         window_.signal_focus().connect(sigc::mem_fun(*this, &TCustomForm::OnFocus), false));
     connections_.push_back(
@@ -330,18 +333,42 @@ bool TCustomForm::OnDelete(GdkEventAny*) {
     });
 }
 
+// Every key press reaches the window before the control with the focus.
+bool TCustomForm::OnKeyPress(GdkEventKey* event) {
+    return Platform::Guarded(false, [&] {
+        const KeyPress key{event->time, event->keyval};
+        std::optional<HandBack> handBack = std::exchange(handBack_, std::nullopt);
+        if (handBack && handBack->key == key) {
+            // The key goes back to the widget that handed it back, which expects to see it
+            // pass through, and no further: the step it stands for has been taken.
+            gtk_widget_event(handBack->widget->gobj(), reinterpret_cast<GdkEvent*>(event));
+            return true;
+        }
+        TWinControl* active = GetActiveControl();
+        if (active != nullptr && active->GivesFocusAwayItself()) {
+            keyToControl_ = key;
+        }
+        return false;
+    });
+}
+
 bool TCustomForm::OnFocus(Gtk::DirectionType direction) {
     return Platform::Guarded(false, [&] {
         if (direction != Gtk::DIR_TAB_FORWARD && direction != Gtk::DIR_TAB_BACKWARD) {
             return false;
         }
         TWinControl* active = GetActiveControl();
-        // A control that gives the focus away itself asks for the move with no key press
-        // behind it (the engine's answer to the Tab comes later), and then hands the Tab back,
-        // which would move the focus a second time. The control keeps the focus until that Tab
-        // arrives, and the Tab takes the one step.
+        // A control that gives the focus away itself asks for the move later, when it has
+        // worked through the Tab it was given, with no key press behind the request. Some
+        // versions of the browser engine then also hand that Tab back as a key they did not
+        // use, which would move the focus a second time: the request takes the one step, and
+        // the same key, should it come back, goes no further than the widget it left.
         if (active != nullptr && active->GivesFocusAwayItself() && !HandlingKeyPress()) {
-            return true;
+            const std::optional<KeyPress> key = std::exchange(keyToControl_, std::nullopt);
+            if (Gtk::Widget* focus = window_.get_focus(); key && focus != nullptr) {
+                focus->reference();
+                handBack_ = HandBack{*key, Glib::RefPtr<Gtk::Widget>(focus)};
+            }
         }
         return SelectNext(active, direction == Gtk::DIR_TAB_FORWARD, true);
     });

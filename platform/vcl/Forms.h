@@ -10,6 +10,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/window.h>
 
+#include <optional>
 #include <vector>
 
 class TCustomForm : public TWinControl {
@@ -93,6 +94,7 @@ private:
     void CorrectFrame();
 
     bool OnDelete(GdkEventAny* event);
+    bool OnKeyPress(GdkEventKey* event);
     bool OnFocus(Gtk::DirectionType direction);
     void OnSetFocus(Gtk::Widget* widget);
     void OnActiveChanged();
@@ -119,6 +121,22 @@ private:
     TNotifyEvent onCreate_;
     TNotifyEvent onDestroy_;
     TNotifyEvent onShow_;
+
+    // A key press, known by its time and key.
+    struct KeyPress {
+        guint32 time = 0;
+        guint keyval = 0;
+        friend bool operator==(const KeyPress&, const KeyPress&) = default;
+    };
+    // The last key given to a control that gives the focus away itself.
+    std::optional<KeyPress> keyToControl_;
+    // A key whose step the control's own move has taken, should the control hand it back, and
+    // the widget it was given to.
+    struct HandBack {
+        KeyPress key;
+        Glib::RefPtr<Gtk::Widget> widget;
+    };
+    std::optional<HandBack> handBack_;
 };
 
 class TForm : public TCustomForm {

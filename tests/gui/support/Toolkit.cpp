@@ -9,9 +9,13 @@
 #include <gtkmm/icontheme.h>
 #include <gtkmm/image.h>
 
+#include <algorithm>
+
 namespace GuiTests {
 
 void SendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
+    // Each event carries a time of its own in milliseconds, as the X server's events do.
+    static guint32 lastTime = 0;
     GdkWindow* target = window.get_window()->gobj();
     GdkDisplay* display = gdk_window_get_display(target);
     GdkKeymapKey* keys = nullptr;
@@ -21,7 +25,8 @@ void SendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
         GdkEvent* event = gdk_event_new(type);
         event->key.window = GDK_WINDOW(g_object_ref(target));
         event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
+        lastTime = std::max(static_cast<guint32>(g_get_monotonic_time() / 1000), lastTime + 1);
+        event->key.time = lastTime;
         event->key.state = modifiers;
         event->key.keyval = keyval;
         event->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys[0].keycode) : 0;
