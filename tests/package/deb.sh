@@ -27,9 +27,11 @@ for name in Maintainer Section Priority Description Homepage; do
 done
 # The libraries the program links, each found by dpkg-shlibdeps with its minimum version.
 depends=$(field Depends | sed 's/, /\n/g')
-for library in libc6 libstdc++6 libglib2.0-0 libgtk-3-0 libgtkmm-3.0-1v5 libwebkit2gtk-4.1-0; do
-  awk -v want="$library (>= " 'index($0, want) == 1 { found = 1 } END { exit !found }' \
-    <<<"$depends" || fail "Depends lacks $library with a version: $(field Depends)"
+# Debian 13 renamed some of them for its 64-bit time_t: libglib2.0-0t64, libgtkmm-3.0-1t64.
+for library in libc6 libstdc++6 libglib2.0-0 libgtk-3-0 libgtkmm-3.0-1 libwebkit2gtk-4.1-0; do
+  awk -v want="$library" '{ name = $1; sub(/(v5|t64)$/, "", name) }
+      name == want && $2 == "(>=" { found = 1 } END { exit !found }' <<<"$depends" ||
+    fail "Depends lacks $library with a version: $(field Depends)"
 done
 
 expected="./usr/bin/htmlmemo

@@ -35,11 +35,18 @@ metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 # desktop-file-validate ends with 0 on mere warnings and hints; any output counts here.
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
-appstreamcli validate --no-net --strict --pedantic "$metainfo" ||
-  fail "appstreamcli validate found problems"
+# AppStream's errors and warnings fail; its infos do not, as they differ between its versions:
+# the <developer> element that 1.0 asks for is a tag that 0.16 (Debian 12) does not know yet.
+appstream_check() {
+  local report status=0
+  report=$(appstreamcli "$@" --no-net --pedantic 2>&1) || status=$?
+  printf '%s\n' "$report"
+  [ "$status" = 0 ] || fail "appstreamcli $1 failed"
+  if grep -q '^[EW]: ' <<<"$report"; then fail "appstreamcli $1 found problems"; fi
+}
+appstream_check validate "$metainfo"
 # The tree as a whole: the metainfo's desktop entry is there for it.
-appstreamcli validate-tree --no-net --strict --pedantic "$root" ||
-  fail "appstreamcli validate-tree found problems"
+appstream_check validate-tree "$root"
 
 # The entry starts the installed program by name, shows the installed icon, and belongs to
 # the metainfo's application.
