@@ -53,7 +53,7 @@ echo "with Weston and XWayland: an X11 window"
 
 # Only Wayland: the program still comes up, as a Wayland toplevel.
 start_program -u DISPLAY WAYLAND_DISPLAY=wayland-htmlmemo WAYLAND_DEBUG=1
-holds 60 grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$WORK/program.log" ||
+holds 60 grep -Eq 'xdg_toplevel[@#][0-9]+\.set_title\("Form1"\)' "$WORK/program.log" ||
   fail "with Weston alone: no Wayland toplevel Form1"
 kill "$PROGRAM_PID"
 wait_exit
