@@ -20,7 +20,7 @@ HRESULT STDMETHODCALLTYPE EventConnection::Advise(IUnknown* sink, DWORD* cookie)
     if (sink == nullptr) {
         return E_POINTER;
     }
-    DelphiInterface<IUnknown> connected;
+    InterfacePtr<IUnknown> connected;
     if (FAILED(sink->QueryInterface(events_, reinterpret_cast<void**>(&connected))) &&
         FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&connected)))) {
         return CONNECT_E_CANNOTCONNECT;

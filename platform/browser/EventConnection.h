@@ -2,7 +2,7 @@
 #pragma once
 
 #include "com/ComObject.h"
-#include "com/DelphiInterface.h"
+#include "com/InterfacePtr.h"
 #include "com/OleControl.h"
 
 #include <map>
@@ -27,7 +27,7 @@ public:
 
 private:
     IID events_;
-    std::map<DWORD, DelphiInterface<IUnknown>> sinks_;
+    std::map<DWORD, InterfacePtr<IUnknown>> sinks_;
     DWORD nextCookie_ = 1;
 };
 

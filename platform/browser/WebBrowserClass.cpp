@@ -7,9 +7,9 @@ namespace Platform {
 
 void RegisterWebBrowserClass() {
     RegisterComClass(CLSID_WebBrowser, [](REFIID riid, void** object) -> HRESULT {
-        DelphiInterface<WebBrowserControl> control;
+        InterfacePtr<WebBrowserControl> control;
         try {
-            control = DelphiInterface<WebBrowserControl>::Adopt(
+            control = InterfacePtr<WebBrowserControl>::Adopt(
                 NewComObject<WebBrowserControl>(CreateWebKitEngine()));
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;

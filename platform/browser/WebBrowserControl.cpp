@@ -46,7 +46,7 @@ void FillException(EXCEPINFO* exception, const std::string& description) {
 
 WebBrowserControl::WebBrowserControl(std::unique_ptr<BrowserEngine> engine)
     : engine_(std::move(engine)), state_(ControlState::Default(DefaultExtent)) {
-    events_ = DelphiInterface<EventConnection>::Adopt(
+    events_ = InterfacePtr<EventConnection>::Adopt(
         NewComObject<EventConnection>(DIID_DWebBrowserEvents2));
 }
 
@@ -197,7 +197,7 @@ HRESULT WebBrowserControl::GetDocument(DISPPARAMS* parameters, VARIANT* result) 
         return S_OK;
     }
     if (!document_) {
-        document_ = DelphiInterface<HtmlDocument>::Adopt(NewComObject<HtmlDocument>(engine_));
+        document_ = InterfacePtr<HtmlDocument>::Adopt(NewComObject<HtmlDocument>(engine_));
         if (!document_) {
             return E_OUTOFMEMORY;
         }
@@ -219,7 +219,7 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::GetClientSite(IOleClientSite** site
     if (site == nullptr) {
         return E_POINTER;
     }
-    *site = DelphiInterface<IOleClientSite>(site_).Detach();
+    *site = InterfacePtr<IOleClientSite>(site_).Detach();
     return S_OK;
 }
 
@@ -423,7 +423,7 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::FindConnectionPoint(REFIID riid,
     if (riid != DIID_DWebBrowserEvents2 || !events_) {
         return CONNECT_E_NOCONNECTION;
     }
-    *point = DelphiInterface<IConnectionPoint>(static_cast<IConnectionPoint*>(events_)).Detach();
+    *point = InterfacePtr<IConnectionPoint>(static_cast<IConnectionPoint*>(events_)).Detach();
     return S_OK;
 }
 

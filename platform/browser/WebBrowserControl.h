@@ -71,9 +71,9 @@ private:
     HRESULT GetDocument(DISPPARAMS* parameters, VARIANT* result);
 
     std::shared_ptr<BrowserEngine> engine_;
-    DelphiInterface<IOleClientSite> site_;
-    DelphiInterface<EventConnection> events_;
-    DelphiInterface<HtmlDocument> document_;
+    InterfacePtr<IOleClientSite> site_;
+    InterfacePtr<EventConnection> events_;
+    InterfacePtr<HtmlDocument> document_;
     ControlState state_;
     bool active_ = false;
 };

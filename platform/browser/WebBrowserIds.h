@@ -20,4 +20,4 @@ inline constexpr IID DIID_DWebBrowserEvents2 =
 constexpr DISPID DISPID_WEBBROWSER_NAVIGATE = 104;
 constexpr DISPID DISPID_WEBBROWSER_DOCUMENT = 203;
 
-using _di_IWebBrowser2 = DelphiInterface<IWebBrowser2>;
+using _di_IWebBrowser2 = InterfacePtr<IWebBrowser2>;

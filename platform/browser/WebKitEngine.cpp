@@ -223,7 +223,7 @@ void WebKitEngine::ResetDocument() {
 gboolean WebKitEngine::OnResetIdle(gpointer self) {
     auto* engine = static_cast<WebKitEngine*>(self);
     engine->resetSource_ = 0;
-    DelphiInterface<IStream> empty;
+    InterfacePtr<IStream> empty;
     if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &empty))) {
         engine->LoadDocument(empty);
     }
@@ -283,7 +283,7 @@ void WebKitEngine::ServeDocument(WebKitURISchemeRequest* request, unsigned id) {
     document_.served = true;
     // Each request reads a clone from where the stream stood when it was handed over, so a
     // reload reads the same bytes again; streams that can't be cloned are rewound.
-    DelphiInterface<IStream> reader;
+    InterfacePtr<IStream> reader;
     if (FAILED(document_.stream->Clone(&reader))) {
         reader = document_.stream;
     }

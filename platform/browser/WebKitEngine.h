@@ -3,7 +3,7 @@
 
 #include "browser/BrowserEngine.h"
 #include "browser/GObjectPtr.h"
-#include "com/DelphiInterface.h"
+#include "com/InterfacePtr.h"
 
 #include <webkit2/webkit2.h>
 
@@ -43,7 +43,7 @@ public:
 private:
     struct DocumentLoad {
         unsigned id = 0;
-        DelphiInterface<IStream> stream;
+        InterfacePtr<IStream> stream;
         ULONGLONG start = 0; // the stream's position when it was handed over
         // Whether the engine has asked for the document's bytes since it was last requested:
         // the view's address changes as soon as a load is asked for, so a commit that comes

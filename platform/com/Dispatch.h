@@ -1,7 +1,7 @@
 // IDispatch: late-bound calls by member id, the automation side of COM objects.
 #pragma once
 
-#include "com/DelphiInterface.h"
+#include "com/InterfacePtr.h"
 #include "com/Unknown.h"
 #include "com/Variant.h"
 
@@ -58,4 +58,4 @@ using LPDISPATCH = IDispatch*;
 
 DECLARE_INTERFACE_ID(IDispatch, "{00020400-0000-0000-C000-000000000046}");
 
-using _di_IDispatch = DelphiInterface<IDispatch>;
+using _di_IDispatch = InterfacePtr<IDispatch>;

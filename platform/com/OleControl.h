@@ -2,7 +2,7 @@
 // methods this platform's containers and controls call, in the system's order.
 #pragma once
 
-#include "com/DelphiInterface.h"
+#include "com/InterfacePtr.h"
 #include "com/Unknown.h"
 
 constexpr DWORD DVASPECT_CONTENT = 1;
@@ -103,8 +103,8 @@ DECLARE_INTERFACE_ID(IOleInPlaceObject, "{00000113-0000-0000-C000-000000000046}"
 DECLARE_INTERFACE_ID(IConnectionPointContainer, "{B196B284-BAB4-101A-B69C-00AA00341D07}");
 DECLARE_INTERFACE_ID(IConnectionPoint, "{B196B286-BAB4-101A-B69C-00AA00341D07}");
 
-using _di_IOleObject = DelphiInterface<IOleObject>;
-using _di_IOleInPlaceObject = DelphiInterface<IOleInPlaceObject>;
-using _di_IOleClientSite = DelphiInterface<IOleClientSite>;
-using _di_IConnectionPointContainer = DelphiInterface<IConnectionPointContainer>;
-using _di_IConnectionPoint = DelphiInterface<IConnectionPoint>;
+using _di_IOleObject = InterfacePtr<IOleObject>;
+using _di_IOleInPlaceObject = InterfacePtr<IOleInPlaceObject>;
+using _di_IOleClientSite = InterfacePtr<IOleClientSite>;
+using _di_IConnectionPointContainer = InterfacePtr<IConnectionPointContainer>;
+using _di_IConnectionPoint = InterfacePtr<IConnectionPoint>;

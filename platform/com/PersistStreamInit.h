@@ -1,7 +1,7 @@
 // IPersistStreamInit: how an object saves itself to a stream and loads itself from one.
 #pragma once
 
-#include "com/DelphiInterface.h"
+#include "com/InterfacePtr.h"
 #include "com/Stream.h"
 
 struct IPersist : IUnknown {
@@ -25,5 +25,5 @@ protected:
 DECLARE_INTERFACE_ID(IPersist, "{0000010C-0000-0000-C000-000000000046}");
 DECLARE_INTERFACE_ID(IPersistStreamInit, "{7FD52380-4E07-101B-AE2D-08002B2EC713}");
 
-using _di_IStream = DelphiInterface<IStream>;
-using _di_IPersistStreamInit = DelphiInterface<IPersistStreamInit>;
+using _di_IStream = InterfacePtr<IStream>;
+using _di_IPersistStreamInit = InterfacePtr<IPersistStreamInit>;

@@ -48,7 +48,7 @@ TEST(BrowserControl, LoadedBytesBecomeThePage) {
 TEST(BrowserControl, NavigateTakesMissingOptionalArgumentsAndRejectsBadOnes) {
     BrowserHost host;
     _di_IDispatch automation;
-    ASSERT_TRUE(DelphiInterface<IOleObject>(host.Control()).Supports(automation));
+    ASSERT_TRUE(InterfacePtr<IOleObject>(host.Control()).Supports(automation));
     VARIANT url;
     VariantInit(&url);
     url.vt = VT_I4;
@@ -100,9 +100,9 @@ TEST(BrowserControl, ClosingDisconnectsItsDocument) {
 
 TEST(BrowserControl, EventsConnectAndDisconnect) {
     BrowserHost host;
-    DelphiInterface<IConnectionPointContainer> container;
-    ASSERT_TRUE(DelphiInterface<IOleObject>(host.Control()).Supports(container));
-    DelphiInterface<IConnectionPoint> point;
+    InterfacePtr<IConnectionPointContainer> container;
+    ASSERT_TRUE(InterfacePtr<IOleObject>(host.Control()).Supports(container));
+    InterfacePtr<IConnectionPoint> point;
     ASSERT_EQ(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &point), S_OK);
     _di_IDispatch sink = host.WaitForDocument(); // any automation object serves as a sink
     DWORD cookie = 0;

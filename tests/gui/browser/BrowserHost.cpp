@@ -33,13 +33,13 @@ std::string StoredControlData() {
 
 namespace {
 
-DelphiInterface<IStream> StreamOver(const std::string& bytes, std::size_t zeros) {
+InterfacePtr<IStream> StreamOver(const std::string& bytes, std::size_t zeros) {
     HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, bytes.size() + zeros);
     if (block == nullptr) {
         return {};
     }
     std::memcpy(block, bytes.data(), bytes.size());
-    DelphiInterface<IStream> stream;
+    InterfacePtr<IStream> stream;
     if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
         GlobalFree(block);
     }
@@ -64,7 +64,7 @@ BrowserHost::BrowserHost() {
     if (!control_) {
         return;
     }
-    DelphiInterface<IPersistStreamInit> persist;
+    InterfacePtr<IPersistStreamInit> persist;
     EXPECT_TRUE(control_.Supports(persist));
     if (persist) {
         EXPECT_EQ(persist->Load(StreamOver(StoredControlData(), 0)), S_OK) << "loading state";
@@ -135,13 +135,13 @@ _di_IDispatch BrowserHost::Document() {
 }
 
 HRESULT BrowserHost::LoadHtml(IDispatch* document, const std::string& bytes) {
-    DelphiInterface<IPersistStreamInit> persist;
+    InterfacePtr<IPersistStreamInit> persist;
     HRESULT result =
         document->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist));
     if (FAILED(result)) {
         return result;
     }
-    DelphiInterface<IStream> stream = StreamOver(bytes, 1);
+    InterfacePtr<IStream> stream = StreamOver(bytes, 1);
     if (!stream) {
         return E_OUTOFMEMORY;
     }

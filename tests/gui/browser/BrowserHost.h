@@ -53,7 +53,7 @@ public:
 private:
     GtkWidget* window_ = nullptr;
     GtkWidget* fixed_ = nullptr;
-    DelphiInterface<IOleObject> control_;
+    InterfacePtr<IOleObject> control_;
 };
 
 } // namespace BrowserTests

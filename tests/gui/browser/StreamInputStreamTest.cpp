@@ -3,8 +3,8 @@
 #include "MainLoop.h"
 
 #include "browser/StreamInputStream.h"
-#include "com/DelphiInterface.h"
 #include "com/HGlobalStream.h"
+#include "com/InterfacePtr.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ namespace {
 
 using namespace std::string_literals;
 
-DelphiInterface<IStream> StreamOf(const std::string& bytes) {
-    DelphiInterface<IStream> stream;
+InterfacePtr<IStream> StreamOf(const std::string& bytes) {
+    InterfacePtr<IStream> stream;
     EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
     ULONG written = 0;
     EXPECT_EQ(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written), S_OK);
@@ -68,7 +68,7 @@ class ZeroBytes : public testing::TestWithParam<ZeroCase> {};
 
 TEST_P(ZeroBytes, OnlyThoseThatTextFollowsReachTheReader) {
     const ZeroCase& test = GetParam();
-    DelphiInterface<IStream> source = StreamOf(test.source);
+    InterfacePtr<IStream> source = StreamOf(test.source);
     GInputStream* input = Platform::NewStreamInputStream(source);
     EXPECT_EQ(ReadAll(input, test.chunk), test.expected);
     EXPECT_EQ(PositionOf(source), test.source.size()) << "the source is read to its end";
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StreamInputStream, HandsTextOnWithoutReadingAhead) {
     constexpr gsize Chunk = 4096;
     const std::string text = "abc" + std::string(Chunk - 3, '\0') + std::string(1024 * 1024, 'x');
-    DelphiInterface<IStream> source = StreamOf(text + "\0"s);
+    InterfacePtr<IStream> source = StreamOf(text + "\0"s);
     GInputStream* input = Platform::NewStreamInputStream(source);
     std::vector<char> buffer(Chunk);
     ASSERT_EQ(g_input_stream_read(input, buffer.data(), Chunk, nullptr, nullptr), 3);
@@ -125,7 +125,7 @@ TEST(StreamInputStream, HandsTextOnWithoutReadingAhead) {
 
 // The engine reads asynchronously; those reads answer on this thread with the same bytes.
 TEST(StreamInputStream, AsynchronousReadsHoldBackTheZerosAsWell) {
-    DelphiInterface<IStream> source = StreamOf("ab\0c\0\0"s);
+    InterfacePtr<IStream> source = StreamOf("ab\0c\0\0"s);
     GInputStream* input = Platform::NewStreamInputStream(source);
     std::string got;
     char buffer[2];

@@ -39,8 +39,8 @@ private:
     Answer answer_;
 };
 
-DelphiInterface<Target> Make(Target::Answer answer) {
-    return DelphiInterface<Target>::Adopt(Platform::NewComObject<Target>(std::move(answer)));
+InterfacePtr<Target> Make(Target::Answer answer) {
+    return InterfacePtr<Target>::Adopt(Platform::NewComObject<Target>(std::move(answer)));
 }
 
 TEST(DispatchInvoke, PassesTheArgumentsLocaleZeroAndNoNames) {

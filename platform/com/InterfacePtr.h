@@ -9,35 +9,34 @@
 // Construction or assignment from a raw pointer takes a new reference of its own; the address
 // operator hands out the slot for an out-argument, whose reference the pointer then adopts.
 template <class T>
-class DelphiInterface {
+class InterfacePtr {
 public:
-    DelphiInterface() noexcept = default;
-    DelphiInterface(T* raw) : intf_(raw) {
+    InterfacePtr() noexcept = default;
+    InterfacePtr(T* raw) : intf_(raw) {
         if (intf_ != nullptr) {
             intf_->AddRef();
         }
     }
-    DelphiInterface(const DelphiInterface& other) : DelphiInterface(other.intf_) {}
-    DelphiInterface(DelphiInterface&& other) noexcept
-        : intf_(std::exchange(other.intf_, nullptr)) {}
-    ~DelphiInterface() { Clear(); }
+    InterfacePtr(const InterfacePtr& other) : InterfacePtr(other.intf_) {}
+    InterfacePtr(InterfacePtr&& other) noexcept : intf_(std::exchange(other.intf_, nullptr)) {}
+    ~InterfacePtr() { Clear(); }
 
-    DelphiInterface& operator=(T* raw) {
-        DelphiInterface(raw).Swap(*this);
+    InterfacePtr& operator=(T* raw) {
+        InterfacePtr(raw).Swap(*this);
         return *this;
     }
-    DelphiInterface& operator=(const DelphiInterface& other) {
-        DelphiInterface(other).Swap(*this);
+    InterfacePtr& operator=(const InterfacePtr& other) {
+        InterfacePtr(other).Swap(*this);
         return *this;
     }
-    DelphiInterface& operator=(DelphiInterface&& other) noexcept {
-        DelphiInterface(std::move(other)).Swap(*this);
+    InterfacePtr& operator=(InterfacePtr&& other) noexcept {
+        InterfacePtr(std::move(other)).Swap(*this);
         return *this;
     }
 
     // Takes over a reference that was handed to the caller, without adding one.
-    static DelphiInterface Adopt(T* raw) noexcept {
-        DelphiInterface result;
+    static InterfacePtr Adopt(T* raw) noexcept {
+        InterfacePtr result;
         result.intf_ = raw;
         return result;
     }
@@ -70,17 +69,17 @@ public:
 
     // Asks the held object for another interface; false, and `other` empty, when it has none.
     template <class U>
-    bool Supports(DelphiInterface<U>& other) const {
+    bool Supports(InterfacePtr<U>& other) const {
         other.Clear();
         return intf_ != nullptr &&
                SUCCEEDED(intf_->QueryInterface(__uuidof(U), reinterpret_cast<void**>(&other)));
     }
 
-    void Swap(DelphiInterface& other) noexcept { std::swap(intf_, other.intf_); }
-    friend void swap(DelphiInterface& a, DelphiInterface& b) noexcept { a.Swap(b); }
+    void Swap(InterfacePtr& other) noexcept { std::swap(intf_, other.intf_); }
+    friend void swap(InterfacePtr& a, InterfacePtr& b) noexcept { a.Swap(b); }
 
 private:
     T* intf_ = nullptr;
 };
 
-using _di_IUnknown = DelphiInterface<IUnknown>;
+using _di_IUnknown = InterfacePtr<IUnknown>;

@@ -1,6 +1,6 @@
 // The smart pointer releases each reference exactly once: copies, moves, swaps, out-arguments
 // and exception paths.
-#include "com/DelphiInterface.h"
+#include "com/InterfacePtr.h"
 #include "RecordingObject.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@ namespace {
 
 using UnitTests::CallLog;
 using UnitTests::RecordingObject;
-using Thing = DelphiInterface<ITestThing>;
+using Thing = InterfacePtr<ITestThing>;
 
-TEST(DelphiInterface, RawPointerTakesANewReference) {
+TEST(InterfacePtr, RawPointerTakesANewReference) {
     CallLog log;
     RecordingObject object("a", log);
     {
@@ -24,7 +24,7 @@ TEST(DelphiInterface, RawPointerTakesANewReference) {
     EXPECT_EQ(log, (CallLog{"AddRef a", "Release a"}));
 }
 
-TEST(DelphiInterface, AdoptTakesOverWithoutAddRef) {
+TEST(InterfacePtr, AdoptTakesOverWithoutAddRef) {
     CallLog log;
     RecordingObject object("a", log);
     object.AddRef();
@@ -34,7 +34,7 @@ TEST(DelphiInterface, AdoptTakesOverWithoutAddRef) {
     EXPECT_EQ(object.References(), 0u);
 }
 
-TEST(DelphiInterface, CopyMoveAndSwapBalance) {
+TEST(InterfacePtr, CopyMoveAndSwapBalance) {
     CallLog log;
     RecordingObject a("a", log);
     RecordingObject b("b", log);
@@ -57,7 +57,7 @@ TEST(DelphiInterface, CopyMoveAndSwapBalance) {
     EXPECT_EQ(b.References(), 0u);
 }
 
-TEST(DelphiInterface, AddressOperatorReleasesThenAdoptsTheOutArgument) {
+TEST(InterfacePtr, AddressOperatorReleasesThenAdoptsTheOutArgument) {
     CallLog log;
     RecordingObject a("a", log);
     RecordingObject b("b", log);
@@ -71,7 +71,7 @@ TEST(DelphiInterface, AddressOperatorReleasesThenAdoptsTheOutArgument) {
     EXPECT_EQ(log, (CallLog{"AddRef a", "Release a", "AddRef b", "Release b"}));
 }
 
-TEST(DelphiInterface, ReleasesInReverseOrderWhenAnExceptionUnwinds) {
+TEST(InterfacePtr, ReleasesInReverseOrderWhenAnExceptionUnwinds) {
     CallLog log;
     RecordingObject first("first", log);
     RecordingObject second("second", log);
@@ -88,11 +88,11 @@ TEST(DelphiInterface, ReleasesInReverseOrderWhenAnExceptionUnwinds) {
                             "Release second", "Release first"}));
 }
 
-TEST(DelphiInterface, SupportsQueriesAndReportsFailure) {
+TEST(InterfacePtr, SupportsQueriesAndReportsFailure) {
     CallLog log;
     RecordingObject object("a", log);
     Thing held(&object);
-    DelphiInterface<IUnknown> unknown;
+    InterfacePtr<IUnknown> unknown;
     EXPECT_TRUE(held.Supports(unknown));
     EXPECT_EQ(object.References(), 2u);
     unknown.Clear();
@@ -101,7 +101,7 @@ TEST(DelphiInterface, SupportsQueriesAndReportsFailure) {
     EXPECT_FALSE(unknown);
 }
 
-TEST(DelphiInterface, DetachHandsTheReferenceOver) {
+TEST(InterfacePtr, DetachHandsTheReferenceOver) {
     CallLog log;
     RecordingObject object("a", log);
     Thing held(&object);
