@@ -4,18 +4,11 @@
 namespace Platform {
 
 HRESULT STDMETHODCALLTYPE HtmlDocument::GetTypeInfoCount(UINT* count) {
-    if (count == nullptr) {
-        return E_POINTER;
-    }
-    *count = 0;
-    return S_OK;
+    return NoTypeInfoCount(count);
 }
 
 HRESULT STDMETHODCALLTYPE HtmlDocument::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info != nullptr) {
-        *info = nullptr;
-    }
-    return E_NOTIMPL;
+    return NoTypeInfo(info);
 }
 
 HRESULT STDMETHODCALLTYPE HtmlDocument::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID,

@@ -83,18 +83,11 @@ void* WebBrowserControl::QueryMore(REFIID riid) {
 // ---- IDispatch --------------------------------------------------------------------------
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::GetTypeInfoCount(UINT* count) {
-    if (count == nullptr) {
-        return E_POINTER;
-    }
-    *count = 0;
-    return S_OK;
+    return NoTypeInfoCount(count);
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info != nullptr) {
-        *info = nullptr;
-    }
-    return E_NOTIMPL;
+    return NoTypeInfo(info);
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count,

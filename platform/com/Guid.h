@@ -1,6 +1,7 @@
 // GUIDs: the 128-bit identifiers of COM classes and interfaces, and their registry text form.
 #pragma once
 
+#include "kernel/HexDigits.h"
 #include "kernel/WinTypes.h"
 
 #include <compare>
@@ -25,20 +26,40 @@ using REFCLSID = const CLSID&;
 
 constexpr GUID GUID_NULL{};
 
-inline bool IsEqualGUID(REFGUID a, REFGUID b) {
-    return a == b;
-}
-inline bool IsEqualIID(REFIID a, REFIID b) {
-    return a == b;
-}
-inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) {
-    return a == b;
-}
-
 namespace Platform {
 
 // Parses "{8856F961-340A-11D0-A96B-00C04FD705A2}" (braces required, either letter case).
-std::optional<GUID> ParseGuid(std::string_view text);
+constexpr std::optional<GUID> ParseGuid(std::string_view text) {
+    // Group lengths between the dashes: 8-4-4-4-12.
+    if (text.size() != 38 || text[0] != '{' || text[9] != '-' || text[14] != '-' ||
+        text[19] != '-' || text[24] != '-' || text[37] != '}') {
+        return std::nullopt;
+    }
+    bool valid = true;
+    auto hex = [&](std::size_t first, std::size_t digits) {
+        unsigned long long value = 0;
+        for (std::size_t i = first; i < first + digits; ++i) {
+            const int digit = HexDigitValue(text[i]);
+            valid = valid && digit >= 0;
+            value = value * 16 + static_cast<unsigned>(digit < 0 ? 0 : digit);
+        }
+        return value;
+    };
+    GUID guid{};
+    guid.Data1 = static_cast<DWORD>(hex(1, 8));
+    guid.Data2 = static_cast<WORD>(hex(10, 4));
+    guid.Data3 = static_cast<WORD>(hex(15, 4));
+    guid.Data4[0] = static_cast<BYTE>(hex(20, 2));
+    guid.Data4[1] = static_cast<BYTE>(hex(22, 2));
+    for (std::size_t i = 0; i < 6; ++i) {
+        guid.Data4[2 + i] = static_cast<BYTE>(hex(25 + 2 * i, 2));
+    }
+    if (!valid) {
+        return std::nullopt;
+    }
+    return guid;
+}
+
 // The registry form: braces, upper-case hexadecimal digits.
 std::string GuidToString(const GUID& guid);
 
@@ -48,32 +69,11 @@ GUID GuidFromBytes(const BYTE* bytes);
 
 // Compile-time GUID from its registry form, for the interface and class identifiers.
 consteval GUID MakeGuid(const char (&text)[39]) {
-    auto hex = [&](int first, int digits) {
-        unsigned long long value = 0;
-        for (int i = first; i < first + digits; ++i) {
-            const char c = text[i];
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                     : throw "not a hexadecimal digit";
-            value = value * 16 + static_cast<unsigned>(digit);
-        }
-        return value;
-    };
-    if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' || text[24] != '-' ||
-        text[37] != '}') {
+    const std::optional<GUID> guid = ParseGuid(std::string_view(text, 38));
+    if (!guid) {
         throw "not a GUID in registry form";
     }
-    GUID guid{};
-    guid.Data1 = static_cast<DWORD>(hex(1, 8));
-    guid.Data2 = static_cast<WORD>(hex(10, 4));
-    guid.Data3 = static_cast<WORD>(hex(15, 4));
-    guid.Data4[0] = static_cast<BYTE>(hex(20, 2));
-    guid.Data4[1] = static_cast<BYTE>(hex(22, 2));
-    for (int i = 0; i < 6; ++i) {
-        guid.Data4[2 + i] = static_cast<BYTE>(hex(25 + 2 * i, 2));
-    }
-    return guid;
+    return *guid;
 }
 
 } // namespace Platform

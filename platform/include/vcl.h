@@ -15,8 +15,3 @@
 #include "SysUtils.hpp"
 #include "vcl/Startup.h"
 #include "vcl/UnitSections.h"
-
-// A project file names its units and forms; the build here already knows them.
-#define USEFORM(FileName, FormName) static_assert(sizeof(FileName) > 0, "")
-#define USEUNIT(FileName) static_assert(sizeof(FileName) > 0, "")
-#define USERES(FileName) static_assert(sizeof(FileName) > 0, "")

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "com/HResult.h"
-#include "com/Memory.h"
 #include "com/Unknown.h"
 #include "kernel/CodePages.h"
 #include "kernel/GlobalMemory.h"

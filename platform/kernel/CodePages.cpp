@@ -275,10 +275,6 @@ UINT WINAPI GetACP() {
     return CP_UTF8;
 }
 
-UINT WINAPI GetOEMCP() {
-    return GetACP();
-}
-
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount,
                                LPWSTR wideChar, int wideCharCount) {
     codePage = Resolve(codePage);
@@ -382,6 +378,25 @@ std::string Utf8ToCodePage(std::string_view utf8, UINT codePage) {
 
 bool IsWellFormedUtf8(std::string_view text) {
     return WellFormed(text);
+}
+
+std::u16string CodePageToWide(std::string_view narrow, UINT codePage) {
+    codePage = Resolve(codePage);
+    std::string storage;
+    const std::string utf16 = Transcode(ReplaceLoneFF(narrow, codePage, storage), "UTF-16LE",
+                                        RequireIconvName(codePage), DecodeFailure, &codePage)
+                                  .value();
+    std::u16string wide(utf16.size() / 2, u'\0');
+    std::memcpy(wide.data(), utf16.data(), wide.size() * 2);
+    return wide;
+}
+
+std::string WideToCodePage(std::u16string_view wide, UINT codePage) {
+    codePage = Resolve(codePage);
+    EncodeContext context{"?", 2, codePage};
+    return Transcode({reinterpret_cast<const char*>(wide.data()), wide.size() * 2},
+                     RequireIconvName(codePage), "UTF-16LE", EncodeFailure, &context)
+        .value();
 }
 
 std::string CodePageToUtf8(std::string_view narrow, UINT codePage) {

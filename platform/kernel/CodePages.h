@@ -14,8 +14,6 @@ constexpr UINT CP_UTF8 = 65001;
 // GBK, GB2312 and GB18030 give 936, ISO-8859-1 and CP1252 give 1252. Other charsets count as
 // UTF-8. It follows setlocale, so it is read anew on each call.
 UINT WINAPI GetACP();
-// There is no separate OEM code page here; the OEM page is the ANSI page.
-UINT WINAPI GetOEMCP();
 
 // Code pages 1252, 936 and 65001, and CP_ACP/CP_OEMCP for whichever of them the locale names.
 // No flags are supported. Bytes the code page can't decode become U+FFFD for UTF-8 and "?"
@@ -41,5 +39,9 @@ std::string Utf8ToCodePage(std::string_view utf8, UINT codePage);
 // holds a large text in UTF-8 can then keep it rather than have it copied.
 bool IsWellFormedUtf8(std::string_view text);
 std::string CodePageToUtf8(std::string_view narrow, UINT codePage);
+// The same conversions as MultiByteToWideChar and WideCharToMultiByte with no flags and the
+// default "?", for a whole text at once.
+std::u16string CodePageToWide(std::string_view narrow, UINT codePage);
+std::string WideToCodePage(std::u16string_view wide, UINT codePage);
 
 } // namespace Platform

@@ -15,8 +15,10 @@ public:
 
     int Length() const { return static_cast<int>(text_.size()); }
     bool IsEmpty() const { return text_.empty(); }
-    // A writable, zero-terminated buffer of Length() bytes; "" for the empty string.
-    char* c_str() const { return const_cast<char*>(text_.c_str()); }
+    // A zero-terminated buffer of Length() bytes; "" for the empty string. Through a string
+    // that is not const, the Length() bytes may be written.
+    char* c_str() { return text_.data(); }
+    const char* c_str() const { return text_.c_str(); }
     // New bytes are zero.
     AnsiString& SetLength(int length) {
         text_.resize(static_cast<std::size_t>(length));
@@ -44,3 +46,10 @@ public:
 private:
     std::string text_;
 };
+
+namespace Platform {
+
+// The text in UTF-8, from the ANSI code page, with the code page's replacement rules.
+std::string AnsiToUtf8(const AnsiString& text);
+
+} // namespace Platform

@@ -27,11 +27,6 @@ namespace Platform {
 
 namespace {
 
-AnsiString BaseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return AnsiString(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
 AnsiString ExecutableName() {
     return AnsiString(ExecutableFileName());
 }
@@ -52,7 +47,7 @@ CodeOrigin OriginOf(const void* address) {
     if (info.dli_fbase == own.dli_fbase || info.dli_fname == nullptr) {
         return {ExecutableName(), offset};
     }
-    return {BaseName(info.dli_fname), offset};
+    return {AnsiString(BaseName(info.dli_fname)), offset};
 }
 
 } // namespace Platform

@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-#define RAISING_ADDRESS __builtin_extract_return_addr(__builtin_return_address(0))
-
 namespace {
 
 AnsiString OleSysErrorMessage(const AnsiString& message, HRESULT errorCode) {

@@ -6,6 +6,10 @@
 
 #include <exception>
 
+// In a public constructor of an exception class, the code address that raised it: where its
+// caller goes on. Such constructors are not inlined, so that there is a caller to name.
+#define RAISING_ADDRESS __builtin_extract_return_addr(__builtin_return_address(0))
+
 // Every public constructor notes the code address that raised the exception, as the start-up
 // error report names it; the protected ones take it from a derived class's constructor.
 class Exception : public TObject, public std::exception {

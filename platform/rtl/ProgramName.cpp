@@ -8,14 +8,10 @@
 
 namespace Platform {
 
-namespace {
-
-std::string BaseName(const std::string& path) {
+std::string BaseName(std::string_view path) {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
-
-} // namespace
 
 std::string ExecutableFileName() {
     if (program_invocation_name != nullptr && *program_invocation_name != '\0') {
@@ -23,7 +19,7 @@ std::string ExecutableFileName() {
     }
     char path[4096];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? BaseName(std::string(path, static_cast<std::size_t>(length))) : "";
+    return length > 0 ? BaseName(std::string_view(path, static_cast<std::size_t>(length))) : "";
 }
 
 } // namespace Platform

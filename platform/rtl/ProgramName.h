@@ -3,8 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Platform {
+
+// The last part of a path: what follows its last slash, or the whole path without one.
+std::string BaseName(std::string_view path);
 
 // The file name, without its directory, that the process was started by: the base name of its
 // first argument as the C library saved it before main. Started through a link, that is the

@@ -42,9 +42,6 @@ WideString::operator AnsiString() const {
     if (IsEmpty()) {
         return {};
     }
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, bstr_, Length(), nullptr, 0, nullptr, nullptr);
-    AnsiString narrow;
-    narrow.SetLength(bytes);
-    WideCharToMultiByte(CP_ACP, 0, bstr_, Length(), narrow.c_str(), bytes, nullptr, nullptr);
-    return narrow;
+    return AnsiString(Platform::WideToCodePage(
+        std::u16string_view(bstr_, static_cast<std::size_t>(Length())), CP_ACP));
 }

@@ -35,7 +35,7 @@ void TApplication::SetTitle(const AnsiString& title) {
     static bool named = false;
     if (!named) {
         named = true;
-        g_set_application_name(Platform::CodePageToUtf8(title.str(), CP_ACP).c_str());
+        g_set_application_name(Platform::AnsiToUtf8(title).c_str());
     }
 }
 

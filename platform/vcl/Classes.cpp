@@ -6,8 +6,6 @@
 #include <cassert>
 #include <memory>
 
-#define RAISING_ADDRESS __builtin_extract_return_addr(__builtin_return_address(0))
-
 EStreamError::EStreamError(const AnsiString& message) : Exception(message, RAISING_ADDRESS) {}
 EFilerError::EFilerError(const AnsiString& message) : EStreamError(message, RAISING_ADDRESS) {}
 EReadError::EReadError(const AnsiString& message) : EFilerError(message, RAISING_ADDRESS) {}
@@ -118,21 +116,6 @@ void TStrings::SetText(const AnsiString& text) {
     }
 }
 
-void TStrings::AddStrings(const TStrings& strings) {
-    const int count = strings.GetCount();
-    for (int i = 0; i < count; ++i) {
-        Add(strings.GetStrings(i));
-    }
-}
-
-void TStrings::Assign(const TStrings& source) {
-    if (&source == this) {
-        return;
-    }
-    Clear();
-    AddStrings(source);
-}
-
 int TStrings::IndexOf(const AnsiString& S) const {
     const int count = GetCount();
     for (int i = 0; i < count; ++i) {
@@ -157,20 +140,6 @@ AnsiString TStringList::GetStrings(int Index) const {
         Error("List index out of bounds", Index);
     }
     return items_[static_cast<std::size_t>(Index)];
-}
-
-void TStringList::Insert(int Index, const AnsiString& S) {
-    if (Index < 0 || Index > GetCount()) {
-        Error("List index out of bounds", Index);
-    }
-    items_.insert(items_.begin() + Index, S);
-}
-
-void TStringList::Delete(int Index) {
-    if (Index < 0 || Index >= GetCount()) {
-        Error("List index out of bounds", Index);
-    }
-    items_.erase(items_.begin() + Index);
 }
 
 namespace Platform {

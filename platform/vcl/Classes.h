@@ -141,8 +141,6 @@ public:
     virtual AnsiString GetText() const;
     // Splits at CR LF, LF or CR.
     virtual void SetText(const AnsiString& text);
-    void AddStrings(const TStrings& strings);
-    void Assign(const TStrings& source);
     // -1 when no line equals S (letter case ignored, as the component library compares).
     int IndexOf(const AnsiString& S) const;
 
@@ -156,8 +154,6 @@ public:
     void Clear() override { items_.clear(); }
     int GetCount() const override { return static_cast<int>(items_.size()); }
     AnsiString GetStrings(int Index) const override;
-    void Insert(int Index, const AnsiString& S);
-    void Delete(int Index);
 
 private:
     std::vector<AnsiString> items_;

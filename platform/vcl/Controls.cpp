@@ -305,28 +305,6 @@ std::vector<TWinControl*> TWinControl::GetTabOrderList() const {
     return list;
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward,
-                                          bool checkTabStop) const {
-    const std::vector<TWinControl*> list = GetTabOrderList();
-    if (list.empty()) {
-        return nullptr;
-    }
-    const int count = static_cast<int>(list.size());
-    const auto found = std::find(list.begin(), list.end(), current);
-    const int start = found != list.end() ? static_cast<int>(found - list.begin())
-                      : forward           ? count - 1
-                                          : 0;
-    int i = start;
-    do {
-        i = forward ? (i + 1) % count : (i + count - 1) % count;
-        TWinControl* candidate = list[static_cast<std::size_t>(i)];
-        if (candidate->CanFocus() && (!checkTabStop || candidate->GetTabStop())) {
-            return candidate;
-        }
-    } while (i != start);
-    return nullptr;
-}
-
 const Platform::PropertyTable& TWinControl::StoredProperties() const {
     static const Platform::PropertyTable table = [this] {
         Platform::PropertyTable properties(&TControl::StoredProperties());

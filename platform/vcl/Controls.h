@@ -132,8 +132,6 @@ public:
 
     // The controls Tab visits, in order, children's own controls after each child.
     std::vector<TWinControl*> GetTabOrderList() const;
-    // The control that Tab (forward) or Shift+Tab moves to from `current`, or null.
-    TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;
 
     // Moves the keyboard focus into the control, entering from the start (forward) or the end;
     // false when nothing in it can take the focus.

@@ -1,20 +1,9 @@
 // Message boxes run modally in a loop of their own, as the system's message boxes do.
 #include "vcl/Dialogs.h"
 #include "kernel/CodePages.h"
-#include "vcl/Application.h"
-#include "vcl/Forms.h"
 
 #include <gtkmm/clipboard.h>
 #include <gtkmm/image.h>
-
-void ShowMessage(const AnsiString& Msg) {
-    Gtk::Window* parent = nullptr;
-    if (Application != nullptr && Application->GetMainForm() != nullptr) {
-        parent = &Application->GetMainForm()->GetWindow();
-    }
-    Platform::ShowMessageBox(parent, Application != nullptr ? Application->GetTitle() : "", Msg,
-                             MB_OK);
-}
 
 namespace Platform {
 
@@ -46,7 +35,7 @@ BoxIcon IconOf(UINT style) {
 
 int ShowMessageBox(Gtk::Window* parent, const AnsiString& title, const AnsiString& text,
                    UINT style) {
-    const Glib::ustring message = CodePageToUtf8(text.str(), CP_ACP);
+    const Glib::ustring message = AnsiToUtf8(text);
     const BoxIcon icon = IconOf(style);
     std::unique_ptr<Gtk::MessageDialog> dialog =
         parent != nullptr && parent->get_realized()
@@ -54,7 +43,7 @@ int ShowMessageBox(Gtk::Window* parent, const AnsiString& title, const AnsiStrin
                                                    Gtk::BUTTONS_OK, true)
             : std::make_unique<Gtk::MessageDialog>(message, false, icon.type, Gtk::BUTTONS_OK,
                                                    true);
-    const Glib::ustring caption = CodePageToUtf8(title.str(), CP_ACP);
+    const Glib::ustring caption = AnsiToUtf8(title);
     dialog->set_title(caption);
     // GTK 3 draws a message box's picture only when it is given one, and it has deprecated
     // giving one; the system's boxes always show theirs, so the box gets the theme's icon.

@@ -22,10 +22,6 @@ constexpr UINT MB_APPLMODAL = 0x00000000;
 constexpr UINT MB_SYSTEMMODAL = 0x00001000;
 constexpr UINT MB_TASKMODAL = 0x00002000;
 
-// A modal box with the text and an OK button, over the main form, titled with the
-// application's title.
-void ShowMessage(const AnsiString& Msg);
-
 namespace Platform {
 
 // A modal message box with an OK button: over `parent` when there is one, on its own

@@ -15,10 +15,6 @@
 
 namespace {
 
-std::string Utf8(const AnsiString& text) {
-    return Platform::CodePageToUtf8(text.str(), CP_ACP);
-}
-
 // A font family name inside a CSS string.
 std::string CssString(const std::string& text) {
     std::string quoted = "\"";
@@ -136,7 +132,7 @@ void TCustomForm::SetClientHeight(int value) {
 
 void TCustomForm::SetText(const AnsiString& caption) {
     caption_ = caption;
-    window_.set_title(Utf8(caption));
+    window_.set_title(Platform::AnsiToUtf8(caption));
 }
 
 void TCustomForm::SetVisible(bool visible) {
@@ -294,7 +290,7 @@ void TCustomForm::UpdateFont() {
     const int pixels = Platform::FontPixelSize(font_.GetName(), font_.GetHeight());
     const unsigned style = font_.GetStyle();
     std::string css = "." + styleClass_ + ", ." + styleClass_ + " * {";
-    css += " font-family: " + CssString(Utf8(font_.GetName())) + ";";
+    css += " font-family: " + CssString(Platform::AnsiToUtf8(font_.GetName())) + ";";
     css += " font-size: " + std::to_string(pixels) + "px;";
     css += (style & (1u << fsBold)) != 0 ? " font-weight: bold;" : " font-weight: normal;";
     css += (style & (1u << fsItalic)) != 0 ? " font-style: italic;" : " font-style: normal;";

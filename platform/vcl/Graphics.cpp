@@ -1,20 +1,11 @@
 // Font changes and the names of colours, character sets and styles.
 #include "vcl/Graphics.h"
-#include "kernel/MulDiv.h"
 
 void TFont::SetHeight(int height) {
     if (height != height_) {
         height_ = height;
         Changed();
     }
-}
-
-int TFont::GetSize(int pixelsPerInch) const {
-    return -MulDiv(height_, 72, pixelsPerInch);
-}
-
-void TFont::SetSize(int points, int pixelsPerInch) {
-    SetHeight(-MulDiv(points, pixelsPerInch, 72));
 }
 
 void TFont::SetName(const AnsiString& name) {

@@ -50,9 +50,6 @@ public:
     // the whole cell; the component library's default font is 8 points at 96 pixels per inch.
     int GetHeight() const { return height_; }
     void SetHeight(int height);
-    // Points, from the height and the pixels per inch the font is drawn at.
-    int GetSize(int pixelsPerInch) const;
-    void SetSize(int points, int pixelsPerInch);
     const AnsiString& GetName() const { return name_; }
     void SetName(const AnsiString& name);
     int GetCharset() const { return charset_; }

@@ -2,6 +2,7 @@
 // stops with EParserError, and nesting is bounded, so any input ends in a layout or an error.
 #include "vcl/LayoutText.h"
 #include "kernel/CodePages.h"
+#include "kernel/HexDigits.h"
 #include "vcl/Classes.h"
 
 #include <cstdio>
@@ -18,18 +19,6 @@ bool IsIdentChar(unsigned char c) {
 }
 bool IsDigit(unsigned char c) {
     return c >= '0' && c <= '9';
-}
-int HexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
 }
 bool IsSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -269,7 +258,8 @@ private:
         std::uint64_t magnitude = 0;
         int digits = 0;
         for (;;) {
-            const int digit = hex ? HexValue(Peek()) : (IsDigit(Peek()) ? Peek() - '0' : -1);
+            const int digit = hex ? HexDigitValue(static_cast<char>(Peek()))
+                                  : (IsDigit(Peek()) ? Peek() - '0' : -1);
             if (AtEnd() || digit < 0) {
                 break;
             }
@@ -362,7 +352,8 @@ private:
         std::uint32_t code = 0;
         int digits = 0;
         for (;;) {
-            const int digit = hex ? HexValue(Peek()) : (IsDigit(Peek()) ? Peek() - '0' : -1);
+            const int digit = hex ? HexDigitValue(static_cast<char>(Peek()))
+                                  : (IsDigit(Peek()) ? Peek() - '0' : -1);
             if (AtEnd() || digit < 0) {
                 break;
             }
@@ -388,42 +379,10 @@ private:
     }
 
     void DecodeUtf8(std::string_view bytes, LayoutPosition at, std::u16string& units) const {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            const auto lead = static_cast<unsigned char>(bytes[i]);
-            int length = 0;
-            std::uint32_t code = 0;
-            std::uint32_t minimum = 0;
-            if (lead < 0x80) {
-                units.push_back(lead);
-                ++i;
-                continue;
-            } else if ((lead & 0xE0) == 0xC0) {
-                length = 2, code = lead & 0x1F, minimum = 0x80;
-            } else if ((lead & 0xF0) == 0xE0) {
-                length = 3, code = lead & 0x0F, minimum = 0x800;
-            } else if ((lead & 0xF8) == 0xF0) {
-                length = 4, code = lead & 0x07, minimum = 0x10000;
-            } else {
-                Fail(at, "the string is not valid UTF-8");
-            }
-            if (i + static_cast<std::size_t>(length) > bytes.size()) {
-                Fail(at, "the string is not valid UTF-8");
-            }
-            for (int k = 1; k < length; ++k) {
-                const auto next =
-                    static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-                if ((next & 0xC0) != 0x80) {
-                    Fail(at, "the string is not valid UTF-8");
-                }
-                code = (code << 6) | (next & 0x3F);
-            }
-            if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-                Fail(at, "the string is not valid UTF-8");
-            }
-            AppendCodePoint(units, code);
-            i += static_cast<std::size_t>(length);
+        if (!IsWellFormedUtf8(bytes)) {
+            Fail(at, "the string is not valid UTF-8");
         }
+        units += CodePageToWide(bytes, CP_UTF8);
     }
 
     std::vector<std::string> ParseSet() {
@@ -460,12 +419,12 @@ private:
                 Advance();
                 return bytes;
             }
-            const int high = HexValue(Peek());
+            const int high = HexDigitValue(static_cast<char>(Peek()));
             if (high < 0) {
                 Fail("expected a hexadecimal digit but found " + Found());
             }
             Advance();
-            const int low = HexValue(Peek());
+            const int low = HexDigitValue(static_cast<char>(Peek()));
             if (AtEnd() || low < 0) {
                 Fail("expected the second hexadecimal digit of a byte but found " + Found());
             }
@@ -490,13 +449,7 @@ AnsiString LayoutString::ToAnsi() const {
     if (units.empty()) {
         return {};
     }
-    const int count = static_cast<int>(units.size());
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, units.data(), count, nullptr, 0, nullptr, nullptr);
-    AnsiString narrow;
-    narrow.SetLength(size);
-    WideCharToMultiByte(CP_ACP, 0, units.data(), count, narrow.c_str(), size, nullptr, nullptr);
-    return narrow;
+    return AnsiString(Platform::WideToCodePage(units, CP_ACP));
 }
 
 LayoutObject ParseLayout(std::string_view text, std::string_view source) {

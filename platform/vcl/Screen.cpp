@@ -58,7 +58,7 @@ int LogicalHeightUnits(const AnsiString& fontName, int pixelSize) {
 
     std::unique_ptr<PangoFontDescription, DescriptionDeleter> description(
         pango_font_description_new());
-    const std::string family = CodePageToUtf8(fontName.str(), CP_ACP);
+    const std::string family = AnsiToUtf8(fontName);
     pango_font_description_set_family(description.get(), family.c_str());
     pango_font_description_set_absolute_size(description.get(), pixelSize * PANGO_SCALE);
 

@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string Utf8(const AnsiString& text) {
-    return Platform::CodePageToUtf8(text.str(), CP_ACP);
-}
-
 // The memo hides its selection while it doesn't have the focus, as an edit control does.
 void InstallMemoStyle(const Glib::RefPtr<Gdk::Screen>& screen) {
     static bool installed = false;
@@ -54,7 +50,7 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TButton::SetText(const AnsiString& caption) {
     caption_ = caption;
-    button_.set_label(Platform::CaptionToMnemonic(Utf8(caption)));
+    button_.set_label(Platform::CaptionToMnemonic(Platform::AnsiToUtf8(caption)));
 }
 
 void TButton::OnClicked() {
@@ -154,11 +150,6 @@ AnsiString TMemo::LineText(int index) const {
         end.forward_to_line_end();
     }
     return AnsiString(Platform::BufferToNarrow(buffer->get_text(start, end, true).raw()));
-}
-
-void TMemo::SelectAll() {
-    Glib::RefPtr<Gtk::TextBuffer> buffer = view_.get_buffer();
-    buffer->select_range(buffer->begin(), buffer->end());
 }
 
 int TMemo::GetTextLen() {

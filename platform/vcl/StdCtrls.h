@@ -68,7 +68,6 @@ public:
     // Appends narrow text at the end.
     void AppendText(const AnsiString& text);
     void Clear() { SetText(""); }
-    void SelectAll();
     // The lines as Lines counts them, and one line's narrow text without its line break.
     int LineCount() const;
     AnsiString LineText(int index) const;
