@@ -78,7 +78,7 @@ WebKitWebContext* NewContext() {
         webkit_web_context_set_sandbox_enabled(context, TRUE);
     }
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    webkit_web_context_register_uri_scheme(context, "htmlmemo-document", ServeRequest, nullptr,
+    webkit_web_context_register_uri_scheme(context, "bare-document", ServeRequest, nullptr,
                                            nullptr);
     return context;
 }
@@ -135,7 +135,7 @@ double LoadThroughScheme(WebKitWebView* view, Bench::RenderedMark& mark, const s
     servedPage = g_bytes_new(page.data(), page.size());
     mark.Arm();
     const std::int64_t start = Bench::MonotonicNs();
-    webkit_web_view_load_uri(view, ("htmlmemo-document:///" + std::to_string(++next)).c_str());
+    webkit_web_view_load_uri(view, ("bare-document:///" + std::to_string(++next)).c_str());
     const std::int64_t rendered = mark.Wait(timeout);
     if (rendered == 0) {
         Bench::Fail("the bare view did not draw the served page in time");

@@ -49,8 +49,6 @@ struct StartMarks {
 StartMarks marks;
 std::string commandLine;
 
-constexpr const char* DocumentPrefix = "htmlmemo-document:";
-
 double SinceLaunch(std::int64_t ns) {
     return Bench::Ms(ns - marks.launched);
 }
@@ -270,7 +268,7 @@ void StartUpScenario(int later) {
     const std::uint64_t clockHash = Hash(clock.data(), clock.size());
     Bench::Record("page.clock.bytes", static_cast<double>(clock.size()));
 
-    Bench::RenderedMark mark(Engine()->WebView(), DocumentPrefix);
+    Bench::RenderedMark mark(Engine()->WebView(), Platform::DocumentScheme() + ":");
     Bench::Record("click.first_navigation_ms", FirstClick());
     const Loaded first = LoadByClick(mark, clock.size(), clockHash, 60s);
     Bench::Record("load.clock.first.ours_ms", first.ms);
@@ -289,7 +287,7 @@ void StartUpScenario(int later) {
 
 void LoadScenario(std::size_t bytes, int count, const std::string& label) {
     WaitForStartUp();
-    Bench::RenderedMark mark(Engine()->WebView(), DocumentPrefix);
+    Bench::RenderedMark mark(Engine()->WebView(), Platform::DocumentScheme() + ":");
     FirstClick();
     const std::string clock = MemoText();
     LoadByClick(mark, clock.size(), Hash(clock.data(), clock.size()), 60s);
@@ -362,7 +360,7 @@ void SoakScenario(int clicks) {
                          ++terminations;
                      }),
                      nullptr);
-    Bench::RenderedMark mark(Engine()->WebView(), DocumentPrefix);
+    Bench::RenderedMark mark(Engine()->WebView(), Platform::DocumentScheme() + ":");
     FirstClick();
     const std::string clock = MemoText();
     const std::uint64_t hash = Hash(clock.data(), clock.size());

@@ -1,5 +1,6 @@
 // A trial run of bubblewrap, the sandbox the engine starts its web processes in.
 #include "browser/Sandbox.h"
+#include "rtl/ProgramName.h"
 
 #include <glib.h>
 
@@ -43,16 +44,16 @@ bool SandboxWorks() {
     static const bool works = [] {
         if (!g_file_test(Bubblewrap, G_FILE_TEST_IS_EXECUTABLE)) {
             std::fprintf(stderr,
-                         "htmlmemo: %s is not installed; web pages run without the "
+                         "%s: %s is not installed; web pages run without the "
                          "engine's sandbox\n",
-                         Bubblewrap);
+                         ExecutableFileName().c_str(), Bubblewrap);
             return false;
         }
         if (!TrialRunSucceeds()) {
             std::fprintf(stderr,
-                         "htmlmemo: %s does not work on this system; web pages run "
+                         "%s: %s does not work on this system; web pages run "
                          "without the engine's sandbox\n",
-                         Bubblewrap);
+                         ExecutableFileName().c_str(), Bubblewrap);
             return false;
         }
         return true;

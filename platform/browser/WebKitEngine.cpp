@@ -7,6 +7,7 @@
 
 #include "com/HGlobalStream.h"
 #include "kernel/CodePages.h"
+#include "rtl/ProgramName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,8 +20,10 @@ namespace Platform {
 
 namespace {
 
-constexpr const char* DocumentScheme = "htmlmemo-document";
-constexpr const char* DocumentPrefix = "htmlmemo-document:///";
+// The address of every document load: the scheme, then the load's number as its path.
+std::string DocumentPrefix() {
+    return DocumentScheme() + ":///";
+}
 // Documents this large get a fresh web process for whatever is loaded after them.
 constexpr ULONGLONG FreshProcessThreshold = 4 * 1024 * 1024;
 
@@ -61,7 +64,7 @@ void FailRequest(WebKitURISchemeRequest* request, const char* why) {
 void OnUriSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
     const auto found = Engines().find(webkit_uri_scheme_request_get_web_view(request));
     const char* uri = webkit_uri_scheme_request_get_uri(request);
-    const std::string prefix = DocumentPrefix;
+    const std::string prefix = DocumentPrefix();
     if (found == Engines().end() || uri == nullptr || std::string(uri).rfind(prefix, 0) != 0) {
         FailRequest(request, "No such document");
         return;
@@ -109,8 +112,8 @@ WebKitWebContext* SharedContext() {
             webkit_web_context_set_sandbox_enabled(created, TRUE);
         }
         webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-        webkit_web_context_register_uri_scheme(created, DocumentScheme, OnUriSchemeRequest, nullptr,
-                                               nullptr);
+        webkit_web_context_register_uri_scheme(created, DocumentScheme().c_str(),
+                                               OnUriSchemeRequest, nullptr, nullptr);
         return created;
     }();
     return context;
@@ -121,6 +124,25 @@ bool IsLocalFile(const char* uri) {
 }
 
 } // namespace
+
+std::string DocumentSchemeFor(std::string_view programName) {
+    // A scheme is a letter, then letters, digits, "+", "-" and ".".
+    std::string name;
+    for (const char c : programName) {
+        if (g_ascii_isalnum(c) || c == '+' || c == '-' || c == '.') {
+            name += g_ascii_tolower(c);
+        }
+    }
+    if (name.empty() || !g_ascii_isalpha(name[0])) {
+        name.insert(0, "program");
+    }
+    return name + "-document";
+}
+
+const std::string& DocumentScheme() {
+    static const std::string scheme = DocumentSchemeFor(ExecutableFileName());
+    return scheme;
+}
 
 WebKitEngine::WebKitEngine()
     : view_(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(SharedContext()))),
@@ -256,7 +278,7 @@ void WebKitEngine::LoadDocument(IStream* stream) {
 
 void WebKitEngine::StartDocumentLoad() {
     document_.served = false;
-    Request(DocumentPrefix + std::to_string(document_.id));
+    Request(DocumentPrefix() + std::to_string(document_.id));
 }
 
 void WebKitEngine::ScheduleDocumentRestart() {
@@ -318,7 +340,7 @@ void WebKitEngine::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
         engine->lastRequest_.committed = true;
     }
     DocumentLoad& document = engine->document_;
-    if (committed == DocumentPrefix + std::to_string(document.id) && document.served) {
+    if (committed == DocumentPrefix() + std::to_string(document.id) && document.served) {
         document.committed = true;
         return;
     }
@@ -331,7 +353,7 @@ void WebKitEngine::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpo
 }
 
 bool WebKitEngine::IsStaleDocument(const char* uri) const {
-    const std::string prefix = DocumentPrefix;
+    const std::string prefix = DocumentPrefix();
     return uri != nullptr && std::string(uri).rfind(prefix, 0) == 0 &&
            std::strtoul(uri + prefix.size(), nullptr, 10) != document_.id;
 }

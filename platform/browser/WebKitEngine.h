@@ -8,8 +8,16 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <string_view>
 
 namespace Platform {
+
+// The scheme of the addresses that documents given as streams are served under: the running
+// program's name in the characters a scheme allows, then "-document" ("htmlmemo-document").
+const std::string& DocumentScheme();
+// The same for any program name: letters in lower case, characters a scheme can't hold left
+// out, and "program" in front where what is left does not begin with a letter.
+std::string DocumentSchemeFor(std::string_view programName);
 
 // Documents given as streams are served to the view under a private address scheme, one
 // address per load, so the engine pulls each document's bytes from its stream as it parses.

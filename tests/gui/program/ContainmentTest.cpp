@@ -26,7 +26,8 @@ TEST_P(Containment, PageGetsNothingOfTheMachine) {
     SetMemo(GetParam().page);
     ClickButton();
     EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.title", "refused"));
-    EXPECT_EQ(GuiTests::EvaluateScript(View(), "location.protocol"), "htmlmemo-document:")
+    EXPECT_EQ(GuiTests::EvaluateScript(View(), "location.protocol"),
+              Platform::DocumentScheme() + ":")
         << "the pane stays on the memo's page";
 }
 
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ".click(); setTimeout(function () { document.title = 'refused'; }, 1000);"
                 "</script>"},
         Attempt{"EarlierDocument",
-                "<script>location.href = 'htmlmemo-document:///' +"
+                "<script>location.href = location.protocol + '///' +"
                 " (Number(location.pathname.slice(1)) - 1);"
                 "setTimeout(function () { document.title = 'refused'; }, 1000);</script>"},
         Attempt{"NewWindows", "<script>var opened = [window.open('about:blank'),"

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1024},
         HostileCase{"ClosesItsWindow", "<script>window.close(); window.close();</script>", {}},
         HostileCase{"OpensPopUps",
-                    "<script>window.open('about:blank'); window.open('htmlmemo-document:///1', "
+                    "<script>window.open('about:blank'); window.open(location.protocol + '///1', "
                     "'_blank', 'width=100'); document.title = String(window.open());</script>",
                     [](Hostile& test) {
                         EXPECT_TRUE(GuiTests::WaitForScript(test.View(), "document.title", "null"));

@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(GuiTests::RunUntil(
             [&] {
                 Pump(1ms);
-                return Uri() != before && Uri().rfind("htmlmemo-document:", 0) == 0 &&
+                return Uri() != before && Uri().rfind(Platform::DocumentScheme() + ":", 0) == 0 &&
                        !webkit_web_view_is_loading(View());
             },
             60s));
