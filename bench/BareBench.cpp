@@ -8,7 +8,7 @@
 //   load BYTES COUNT LABEL   the clock page, then COUNT loads of a generated page of BYTES
 // The layer's headers go first: they define TRUE and FALSE their own way.
 #include "browser/Sandbox.h"
-#include "kernel/CodePages.h"
+#include "browser/WebKitEngine.h"
 
 #include "Clock.h"
 #include "Loop.h"
@@ -36,17 +36,6 @@ constexpr int WindowWidth = 544;
 constexpr int WindowHeight = 375;
 constexpr int PaneWidth = 300;
 constexpr int PaneHeight = 345;
-
-const char* CharsetOfAnsiCodePage() {
-    switch (GetACP()) {
-    case 936:
-        return "GBK";
-    case 1252:
-        return "windows-1252";
-    default:
-        return "UTF-8";
-    }
-}
 
 // The page the scheme serves next; empty when nothing is to be served.
 GBytes* servedPage = nullptr;
@@ -86,7 +75,7 @@ WebKitWebContext* NewContext() {
 WebKitWebView* NewView(WebKitWebContext* context) {
     auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
     WebKitSettings* settings = webkit_web_view_get_settings(view);
-    webkit_settings_set_default_charset(settings, CharsetOfAnsiCodePage());
+    webkit_settings_set_default_charset(settings, Platform::CharsetOfAnsiCodePage());
     webkit_settings_set_enable_javascript(settings, TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);

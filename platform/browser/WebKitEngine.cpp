@@ -33,17 +33,6 @@ std::map<WebKitWebView*, WebKitEngine*>& Engines() {
     return engines;
 }
 
-const char* CharsetOfAnsiCodePage() {
-    switch (GetACP()) {
-    case 936:
-        return "GBK";
-    case 1252:
-        return "windows-1252";
-    default:
-        return "UTF-8";
-    }
-}
-
 std::string ToUtf8(const std::u16string& text) {
     gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
                                   static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
@@ -124,6 +113,17 @@ bool IsLocalFile(const char* uri) {
 }
 
 } // namespace
+
+const char* CharsetOfAnsiCodePage() {
+    switch (GetACP()) {
+    case 936:
+        return "GBK";
+    case 1252:
+        return "windows-1252";
+    default:
+        return "UTF-8";
+    }
+}
 
 std::string DocumentSchemeFor(std::string_view programName) {
     // A scheme is a letter, then letters, digits, "+", "-" and ".".

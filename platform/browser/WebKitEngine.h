@@ -18,6 +18,8 @@ const std::string& DocumentScheme();
 // The same for any program name: letters in lower case, characters a scheme can't hold left
 // out, and "program" in front where what is left does not begin with a letter.
 std::string DocumentSchemeFor(std::string_view programName);
+// The name the engine knows the ANSI code page by, for documents that name no charset.
+const char* CharsetOfAnsiCodePage();
 
 // Documents given as streams are served to the view under a private address scheme, one
 // address per load, so the engine pulls each document's bytes from its stream as it parses.
