@@ -20,14 +20,7 @@ click "$window" $MEMO_X $MEMO_Y
 xdotool key ctrl+End
 xdotool type --delay 5 '<div style="background:#ff0000;height:60px"></div>'
 click "$window" $BUTTON_X $BUTTON_Y
-red=0
-for _ in $(seq 1 20); do
-  sleep 0.5
-  screenshot "$window" "$WORK/window.png"
-  region_of "$WORK/window.png" $PANE "$WORK/pane.png"
-  red=$(colour_share "$WORK/pane.png" "#ff0000")
-  below 0.05 "$red" && break
-done
+red=$(pane_colour_share "$window" "#ff0000" 0.05 20)
 below 0.05 "$red" || fail "the edit did not show in the pane (red share $red)"
 keep_screenshot "$WORK/window.png" click-edit.png
 

@@ -7,14 +7,8 @@ for how in close-request alt-f4; do
   start_program
   window=$(find_window Form1)
   echo "closing by $how"
-  # Alt+F4 goes to whichever window has the focus, so the program's window must have it first;
-  # on a busy machine the window manager may take a while to hand it over.
-  for _ in $(seq 1 50); do
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
-    sleep 0.2
-  done
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] || fail "$how: the window never got the focus"
+  # Alt+F4 goes to whichever window has the focus, so the program's window must have it first.
+  activate_window "$window"
   sleep 0.5
   case $how in
     close-request) wmctrl -i -c "$window" ;;

@@ -15,17 +15,10 @@ button_shot() {
 
 start_program
 window=$(find_window Form1)
-# Keys go to the window that has the focus; on a busy machine the window manager may take a
-# while to hand it over.
-for _ in $(seq 1 50); do
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
-  sleep 0.2
-done
-[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] || fail "the window never got the focus"
+activate_window "$window"
 
 # The button shows a focus frame once Tab has brought the focus to it. Space must not go out
-# before that: until the engine has handed the Tab back, the pane still has the focus.
+# before that: until the engine has worked through the Tab, the pane still has the focus.
 button_shot "$WORK/button-before.png"
 xdotool key Tab
 focused=no

@@ -129,6 +129,18 @@ screenshot() {
   import -window "$1" "$2"
 }
 
+# activate_window ID: gives the window the focus, as a click on it would, and fails the test
+# when it never gets it. Keys go to the window that has the focus; on a busy machine the window
+# manager may take a while to hand it over.
+activate_window() {
+  for _ in $(seq 1 50); do
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "the window never got the focus"
+}
+
 # click ID X Y: a left click at client coordinates of the window.
 click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -187,6 +199,21 @@ until_page_shows() {
     below "$(white_share "$WORK/pane.png")" 0.995 && return 0
   done
   return 1
+}
+
+# pane_colour_share WINDOW COLOUR MINIMUM TRIES: looks at the pane at $PANE every half second
+# until the colour covers more than MINIMUM of it, at most TRIES times, and prints the share
+# last seen; the last screenshot stays in $WORK/window.png.
+pane_colour_share() {
+  local share=0
+  for _ in $(seq 1 "$4"); do
+    sleep 0.5
+    screenshot "$1" "$WORK/window.png"
+    region_of "$WORK/window.png" $PANE "$WORK/pane.png"
+    share=$(colour_share "$WORK/pane.png" "$2")
+    below "$3" "$share" && break
+  done
+  echo "$share"
 }
 
 # keep_screenshot FILE NAME: copies a screenshot to E2E_SCREENSHOTS, when that is set.

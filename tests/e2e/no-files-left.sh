@@ -50,14 +50,8 @@ run_once() {
   xdotool key ctrl+a
   xdotool type --delay 5 "$STORING_PAGE"
   click "$window" $BUTTON_X $BUTTON_Y
-  local green=0
-  for _ in $(seq 1 40); do
-    sleep 0.5
-    screenshot "$window" "$WORK/window.png"
-    region_of "$WORK/window.png" $PANE "$WORK/pane.png"
-    green=$(colour_share "$WORK/pane.png" "#00ff00")
-    below 0.5 "$green" && break
-  done
+  local green
+  green=$(pane_colour_share "$window" "#00ff00" 0.5 40)
   below 0.5 "$green" || fail "$mode: the storing page did not finish (green share $green)"
 
   wmctrl -i -c "$window"
