@@ -77,17 +77,26 @@ bool IsRunning(pid_t pid) {
     return kill(pid, 0) == 0 || errno != ESRCH;
 }
 
-// Removes an instance folder that holds the sandbox's file and nothing else. Everything is
-// done relative to folders opened without following links, so a link put in place of a
-// folder leads nowhere.
-void RemoveInstance(int parent, const char* name) {
-    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Opens a folder for reading its entries, relative to `parent` (or AT_FDCWD), without
+// following a link in its place; null when that is not a folder.
+DIR* OpenFolder(int parent, const char* path) {
+    const int folder = openat(parent, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) {
-        return;
+        return nullptr;
     }
     DIR* entries = fdopendir(folder);
     if (entries == nullptr) {
         close(folder);
+    }
+    return entries;
+}
+
+// Removes an instance folder that holds the sandbox's file and nothing else. Everything is
+// done relative to folders opened without following links, so a link put in place of a
+// folder leads nowhere.
+void RemoveInstance(int parent, const char* name) {
+    DIR* entries = OpenFolder(parent, name);
+    if (entries == nullptr) {
         return;
     }
     bool onlyTheSandboxFile = true;
@@ -108,13 +117,8 @@ void RemoveInstance(int parent, const char* name) {
 template <typename Pick>
 void RemoveInstances(Pick pick) {
     const std::string path = RuntimeFolder() + "/" + InstanceFolder;
-    const int parent = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (parent < 0) {
-        return;
-    }
-    DIR* entries = fdopendir(parent);
+    DIR* entries = OpenFolder(AT_FDCWD, path.c_str());
     if (entries == nullptr) {
-        close(parent);
         return;
     }
     std::vector<std::string> chosen;

@@ -7,6 +7,24 @@
 
 namespace Platform {
 
+namespace {
+
+// The step of the toolkit's own scrolled views, for a wheel notch or an arrow: a little less
+// than a page, less the larger the page.
+double ScrollStep(int page) {
+    return std::pow(std::max(page, 1), 2.0 / 3.0);
+}
+
+// A widget's minimum size along one axis.
+int MinimumOf(const Gtk::Widget& widget, ScrollingClient::Measure measure) {
+    int minimum = 0;
+    int natural = 0;
+    (widget.*measure)(minimum, natural);
+    return minimum;
+}
+
+} // namespace
+
 ControlPlane::ControlPlane() {
     set_has_window(true);
 }
@@ -133,11 +151,8 @@ bool ScrollingClient::OnWheel(GdkEventScroll* event) {
         dx += dy;
         dy = 0;
     }
-    // The step of the toolkit's own scrolled views: a little less than a page, less the
-    // larger the page.
-    const auto step = [](int page) { return std::pow(std::max(page, 1), 2.0 / 3.0); };
-    ScrollTo(scrollX_ + static_cast<int>(std::lround(dx * step(GetViewWidth()))),
-             scrollY_ + static_cast<int>(std::lround(dy * step(GetViewHeight()))));
+    ScrollTo(scrollX_ + static_cast<int>(std::lround(dx * ScrollStep(GetViewWidth()))),
+             scrollY_ + static_cast<int>(std::lround(dy * ScrollStep(GetViewHeight()))));
     return true;
 }
 
@@ -148,8 +163,7 @@ void ScrollingClient::MoveControls() {
 }
 
 void ScrollingClient::Configure(Gtk::Scrollbar& bar, int extent, int page, int value) {
-    const double step = std::max(1.0, std::pow(std::max(page, 1), 2.0 / 3.0));
-    bar.get_adjustment()->configure(value, 0, std::max(extent, page), step,
+    bar.get_adjustment()->configure(value, 0, std::max(extent, page), ScrollStep(page),
                                     std::max(1, page * 9 / 10), page);
 }
 
@@ -182,33 +196,24 @@ Gtk::SizeRequestMode ScrollingClient::get_request_mode_vfunc() const {
     return Gtk::SIZE_REQUEST_CONSTANT_SIZE;
 }
 
-void ScrollingClient::get_preferred_width_vfunc(int& minimum, int& natural) const {
-    int planeMinimum = 0;
-    int planeNatural = 0;
-    plane_.get_preferred_width(planeMinimum, planeNatural);
-    int barMinimum = 0;
-    int barNatural = 0;
-    horizontal_.get_preferred_width(barMinimum, barNatural);
-    int thickness = 0;
-    int thicknessNatural = 0;
-    vertical_.get_preferred_width(thickness, thicknessNatural);
+void ScrollingClient::Preferred(Measure measure, const Gtk::Scrollbar& along,
+                                const Gtk::Scrollbar& across, int extent, int& minimum,
+                                int& natural) const {
+    // The plane is measured too: the toolkit wants every child measured before it gets room.
+    MinimumOf(plane_, measure);
     // Room for both scroll bars at the least; the controls' whole area when there is a choice.
-    minimum = barMinimum + thickness;
-    natural = std::max(minimum, extentWidth_);
+    minimum = MinimumOf(along, measure) + MinimumOf(across, measure);
+    natural = std::max(minimum, extent);
+}
+
+void ScrollingClient::get_preferred_width_vfunc(int& minimum, int& natural) const {
+    Preferred(&Gtk::Widget::get_preferred_width, horizontal_, vertical_, extentWidth_, minimum,
+              natural);
 }
 
 void ScrollingClient::get_preferred_height_vfunc(int& minimum, int& natural) const {
-    int planeMinimum = 0;
-    int planeNatural = 0;
-    plane_.get_preferred_height(planeMinimum, planeNatural);
-    int barMinimum = 0;
-    int barNatural = 0;
-    vertical_.get_preferred_height(barMinimum, barNatural);
-    int thickness = 0;
-    int thicknessNatural = 0;
-    horizontal_.get_preferred_height(thickness, thicknessNatural);
-    minimum = barMinimum + thickness;
-    natural = std::max(minimum, extentHeight_);
+    Preferred(&Gtk::Widget::get_preferred_height, vertical_, horizontal_, extentHeight_, minimum,
+              natural);
 }
 
 void ScrollingClient::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
@@ -223,12 +228,8 @@ void ScrollingClient::on_size_allocate(Gtk::Allocation& allocation) {
     set_allocation(allocation);
     const int width = allocation.get_width();
     const int height = allocation.get_height();
-    int thickness = 0;
-    int natural = 0;
-    vertical_.get_preferred_width(thickness, natural);
-    const int verticalWidth = thickness;
-    horizontal_.get_preferred_height(thickness, natural);
-    const int horizontalHeight = thickness;
+    const int verticalWidth = MinimumOf(vertical_, &Gtk::Widget::get_preferred_width);
+    const int horizontalHeight = MinimumOf(horizontal_, &Gtk::Widget::get_preferred_height);
 
     // A bar shows while the controls don't fit across (or down) in what the other bar, if it
     // shows, leaves; two rounds settle it, since a bar only ever brings the other one up.

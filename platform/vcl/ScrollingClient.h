@@ -27,6 +27,9 @@ protected:
 
 class ScrollingClient : public Gtk::Container {
 public:
+    // Measures a widget along one axis: get_preferred_width or get_preferred_height.
+    using Measure = void (Gtk::Widget::*)(int&, int&) const;
+
     ScrollingClient();
     ~ScrollingClient() override;
 
@@ -76,6 +79,9 @@ private:
     // Puts every control at its position less the scroll offset.
     void MoveControls();
     static void Configure(Gtk::Scrollbar& bar, int extent, int page, int value);
+    // The size along one axis: `along` is the bar that scrolls along it, `across` the other.
+    void Preferred(Measure measure, const Gtk::Scrollbar& along, const Gtk::Scrollbar& across,
+                   int extent, int& minimum, int& natural) const;
 
     ControlPlane plane_;
     Gtk::Scrollbar horizontal_;
