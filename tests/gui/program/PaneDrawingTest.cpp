@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -48,10 +49,16 @@ public:
         const guint8* p = At(x, y);
         return p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
     }
+    // Into PANE_SCREENSHOTS, when that is set, named after the resolution and the test.
     void Save(const std::string& name) const {
         const char* directory = std::getenv("PANE_SCREENSHOTS");
         if (directory != nullptr) {
-            pixbuf_->save(std::string(directory) + "/" + name + ".png", "png");
+            std::string file = std::to_string(PixelsPerInch) + "dpi-" +
+                               testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                               name;
+            std::replace_if(
+                file.begin(), file.end(), [](char c) { return c == '/' || c == ' '; }, '-');
+            pixbuf_->save(std::string(directory) + "/" + file + ".png", "png");
         }
     }
 
@@ -195,17 +202,17 @@ protected:
     // on-screen top-left.
     static void ExpectFieldAtTheTopLeft(const std::string& when) {
         Corner corner;
+        std::optional<Shot> last;
         const bool drawn = GuiTests::RunUntil(
             [&] {
-                const Shot shot;
-                corner = FirstInk(shot, CurrentGeometry());
-                if (FieldAtTheMargin(corner)) {
-                    return true;
-                }
-                shot.Save(when);
-                return false;
+                last.emplace();
+                corner = FirstInk(*last, CurrentGeometry());
+                return FieldAtTheMargin(corner);
             },
             15s);
+        if (!drawn) {
+            last->Save(when);
+        }
         EXPECT_TRUE(drawn) << when << ": the first ink is at (" << corner.x << "," << corner.y
                            << ") of the pane, scrolled to " << Form1->GetClientArea().GetScrollX()
                            << "," << Form1->GetClientArea().GetScrollY();
@@ -214,17 +221,17 @@ protected:
     // Waits until the pane's visible part matches the reference pixel by pixel.
     static void ExpectSamePage(const Shot& reference, const Geometry& at, const std::string& when) {
         double difference = 1;
+        std::optional<Shot> last;
         const bool same = GuiTests::RunUntil(
             [&] {
-                const Shot shot;
-                difference = PaneDifference(reference, at, shot, CurrentGeometry());
-                if (difference < 0.005) {
-                    return true;
-                }
-                shot.Save(when);
-                return false;
+                last.emplace();
+                difference = PaneDifference(reference, at, *last, CurrentGeometry());
+                return difference < 0.005;
             },
             15s);
+        if (!same) {
+            last->Save(when);
+        }
         EXPECT_TRUE(same) << when << ": " << difference * 100
                           << "% of the pane's pixels differ from where the page was drawn "
                              "unscrolled, scrolled to "
