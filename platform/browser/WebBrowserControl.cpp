@@ -2,6 +2,7 @@
 #include "browser/WebBrowserControl.h"
 
 #include "com/Bstr.h"
+#include "com/Variant.h"
 #include "kernel/MulDiv.h"
 #include "kernel/WindowHandle.h"
 

@@ -1,9 +1,13 @@
 // IDispatch: late-bound calls by member id, the automation side of COM objects.
 #pragma once
 
+#include "com/Bstr.h"
 #include "com/InterfacePtr.h"
 #include "com/Unknown.h"
-#include "com/Variant.h"
+
+// Arguments and results travel as variants (com/Variant.h); calls pass them by address only.
+struct VARIANT;
+using VARIANTARG = VARIANT;
 
 using DISPID = LONG;
 using MEMBERID = DISPID;

@@ -5,6 +5,7 @@
 #include "windows.h"
 
 #include "vcl/Classes.h"
+#include "vcl/LayoutText.h"
 #include "vcl/MetaClass.h"
 #include "vcl/Published.h"
 #include "vcl/UnitSections.h"

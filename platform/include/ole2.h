@@ -7,4 +7,5 @@
 #include "com/OleControl.h"
 #include "com/PersistStreamInit.h"
 #include "com/Stream.h"
+#include "com/Variant.h"
 #include "windows.h"

@@ -52,4 +52,7 @@ namespace Platform {
 // The text in UTF-8, from the ANSI code page, with the code page's replacement rules.
 std::string AnsiToUtf8(const AnsiString& text);
 
+// Letter case ignored for ASCII letters, as identifiers compare.
+bool SameText(std::string_view a, std::string_view b);
+
 } // namespace Platform

@@ -1,6 +1,5 @@
 // Component ownership, names, and the string lists.
 #include "vcl/Classes.h"
-#include "vcl/StoredProperties.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,7 +9,6 @@ EStreamError::EStreamError(const AnsiString& message) : Exception(message, RAISI
 EFilerError::EFilerError(const AnsiString& message) : EStreamError(message, RAISING_ADDRESS) {}
 EReadError::EReadError(const AnsiString& message) : EFilerError(message, RAISING_ADDRESS) {}
 EClassNotFound::EClassNotFound(const AnsiString& message) : EFilerError(message, RAISING_ADDRESS) {}
-EParserError::EParserError(const AnsiString& message) : Exception(message, RAISING_ADDRESS) {}
 EComponentError::EComponentError(const AnsiString& message) : Exception(message, RAISING_ADDRESS) {}
 EInvalidOperation::EInvalidOperation(const AnsiString& message)
     : Exception(message, RAISING_ADDRESS) {}
@@ -90,15 +88,6 @@ void TComponent::SetName(const AnsiString& name) {
     name_ = name;
 }
 
-const Platform::PropertyTable& TComponent::StoredProperties() const {
-    static const Platform::PropertyTable table = [] {
-        Platform::PropertyTable properties(nullptr);
-        properties.String("Name", &TComponent::SetName);
-        return properties;
-    }();
-    return table;
-}
-
 AnsiString TStrings::GetText() const {
     std::string text;
     const int count = GetCount();
@@ -175,19 +164,6 @@ bool IsValidIdent(std::string_view name) {
     }
     return std::all_of(name.begin() + 1, name.end(),
                        [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace Platform

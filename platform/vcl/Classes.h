@@ -50,12 +50,6 @@ public:
     [[gnu::noinline]] explicit EClassNotFound(const AnsiString& message);
 };
 
-// A layout text that is not well formed.
-class EParserError : public Exception {
-public:
-    [[gnu::noinline]] explicit EParserError(const AnsiString& message);
-};
-
 class EComponentError : public Exception {
 public:
     [[gnu::noinline]] explicit EComponentError(const AnsiString& message);
@@ -167,8 +161,5 @@ std::vector<AnsiString> SplitLines(std::string_view text);
 
 // A component identifier: a letter or underscore, then letters, digits and underscores.
 bool IsValidIdent(std::string_view name);
-
-// Letter case ignored for ASCII letters, as identifiers compare.
-bool SameText(std::string_view a, std::string_view b);
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 // IDispatch::Invoke with the exception information turned into EOleException.
 #include "vcl/DispatchCall.h"
+#include "com/Variant.h"
 #include "rtl/Exceptions.h"
 #include "rtl/WideString.h"
 

@@ -3,9 +3,11 @@
 #include "vcl/LayoutText.h"
 #include "kernel/CodePages.h"
 #include "kernel/HexDigits.h"
-#include "vcl/Classes.h"
+#include "rtl/Exceptions.h"
 
 #include <cstdio>
+
+EParserError::EParserError(const AnsiString& message) : Exception(message, RAISING_ADDRESS) {}
 
 namespace Platform {
 

@@ -20,11 +20,18 @@
 
 #include "kernel/WinTypes.h"
 #include "rtl/AnsiString.h"
+#include "rtl/Exceptions.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A layout text that is not well formed.
+class EParserError : public Exception {
+public:
+    [[gnu::noinline]] explicit EParserError(const AnsiString& message);
+};
 
 namespace Platform {
 

@@ -1,6 +1,7 @@
 // Navigate and Document through IDispatch::Invoke, as the browser's automation interface
 // defines them.
 #include "vcl/SHDocVw.h"
+#include "com/Variant.h"
 #include "vcl/DispatchCall.h"
 
 TWebBrowser::TWebBrowser(TComponent* AOwner)

@@ -1,7 +1,17 @@
-// Lookup by name along the class chain, and the checks shared by the typed setters.
+// Lookup by name along the class chain, the checks shared by the typed setters, and the
+// table every component's chain ends in.
 #include "vcl/StoredProperties.h"
 
 #include <limits>
+
+const Platform::PropertyTable& TComponent::StoredProperties() const {
+    static const Platform::PropertyTable table = [] {
+        Platform::PropertyTable properties(nullptr);
+        properties.String("Name", &TComponent::SetName);
+        return properties;
+    }();
+    return table;
+}
 
 namespace Platform {
 

@@ -6,6 +6,7 @@
 
 #include "browser/WebBrowserClass.h"
 #include "com/Ole.h"
+#include "com/Variant.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "browser/WebBrowserControl.h"
 #include "com/HGlobalStream.h"
 #include "com/Ole.h"
+#include "com/Variant.h"
 #include "kernel/GlobalMemory.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // VARIANT and BSTR ownership: a cleared variant lets go of what it held.
+#include "com/Variant.h"
 #include "RecordingObject.h"
 #include "com/Dispatch.h"
 

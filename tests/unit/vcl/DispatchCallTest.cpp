@@ -1,6 +1,7 @@
 // Automation calls: what reaches IDispatch::Invoke, and how its failures come back.
 #include "vcl/DispatchCall.h"
 #include "com/ComObject.h"
+#include "com/Variant.h"
 #include "rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

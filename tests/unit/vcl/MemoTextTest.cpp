@@ -1,7 +1,7 @@
 // The memo's text between its narrow form (ANSI code page, CR LF) and the toolkit's (UTF-8,
 // LF), and button captions' access keys.
 #include "kernel/CodePages.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/gtk/TextBuffer.h"
 
 #include <gtest/gtest.h>
 
