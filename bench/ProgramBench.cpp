@@ -22,6 +22,8 @@
 #include "com/HGlobalStream.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/gtk/GtkControl.h"
+#include "vcl/gtk/TextBuffer.h"
 
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -151,7 +153,7 @@ Loaded LoadByClick(Bench::RenderedMark& mark, std::size_t textLength, std::uint6
     Loaded loaded;
     const std::int64_t clicked = Bench::MonotonicNs();
     Bench::ClickProbe::Begin();
-    Form1->BitBtn1->GetButton().clicked();
+    Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
     loaded.split = Bench::ClickProbe::End();
     CheckPending();
     if (meter != nullptr) {
@@ -197,7 +199,7 @@ void RecordWork(const std::string& label, const Loaded& loaded) {
 // The memo's read split apart outside a click: the toolkit's copy of its text, then the
 // conversion to narrow text (line breaks and code page), each on the same text.
 void RecordConversion(const std::string& label, int repetitions) {
-    Glib::RefPtr<Gtk::TextBuffer> buffer = Form1->Memo1->GetTextView().get_buffer();
+    Glib::RefPtr<Gtk::TextBuffer> buffer = Platform::GtkTextViewOf(*Form1->Memo1).get_buffer();
     for (int i = 0; i < repetitions; ++i) {
         std::int64_t start = Bench::ThreadCpuNs();
         const Glib::ustring text = buffer->get_text(buffer->begin(), buffer->end(), true);
@@ -226,7 +228,7 @@ void WaitForStartUp() {
 // Clicks once so the pane holds a document, as the first click after start does.
 double FirstClick() {
     const std::int64_t clicked = Bench::MonotonicNs();
-    Form1->BitBtn1->GetButton().clicked();
+    Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
     CheckPending();
     if (!Bench::RunUntil([] { return Engine()->HasDocument(); }, 60s)) {
         Bench::Fail("the first click's navigation did not commit");
@@ -417,10 +419,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR line, int) {
     Application->Initialize();
     Application->CreateForm(__classid(TForm1), &Form1);
     // The form may be shown already, but nothing is drawn before the loop runs.
-    if (Form1->GetWindow().get_realized()) {
+    if (Platform::GtkWindowOf(*Form1).get_realized()) {
         Bench::Fail("the window was realized before the bench could watch its first draw");
     }
-    g_signal_connect(Form1->GetWindow().gobj(), "draw", G_CALLBACK(OnFirstDraw), nullptr);
+    g_signal_connect(Platform::GtkWindowOf(*Form1).gobj(), "draw", G_CALLBACK(OnFirstDraw),
+                     nullptr);
     WatchStartUp();
     g_idle_add(RunScenario, nullptr);
     Application->Run();

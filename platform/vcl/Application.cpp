@@ -2,14 +2,13 @@
 #include "vcl/Application.h"
 #include "kernel/CodePages.h"
 #include "rtl/ErrorReports.h"
+#include "rtl/ExitProcs.h"
 #include "rtl/ProgramName.h"
 #include "vcl/ApplicationTitle.h"
 #include "vcl/Dialogs.h"
-#include "vcl/Forms.h"
-#include "vcl/LayoutReader.h"
 #include "vcl/Resources.h"
 #include "vcl/SignalGuard.h"
-#include "vcl/Startup.h"
+#include "vcl/StartupInfo.h"
 
 #include <gdkmm/pixbufloader.h>
 #include <glib.h>
@@ -23,10 +22,12 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
     SetTitle(AnsiString(Platform::Utf8ToCodePage(
         Platform::ApplicationTitleFromFileName(Platform::ExecutableFileName()), CP_ACP)));
     Platform::LoadApplicationIcon("MAINICON");
+    Platform::SetFormHost(this);
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
+    Platform::SetFormHost(nullptr);
 }
 
 void TApplication::SetTitle(const AnsiString& title) {
@@ -134,9 +135,13 @@ void TApplication::HandleException(TObject*) {
 }
 
 void TApplication::ShowException(Exception* E) {
-    Gtk::Window* parent = mainForm_ != nullptr ? &mainForm_->GetWindow() : nullptr;
-    Platform::ShowMessageBox(parent, title_, MessageLoopReportText(E->Message),
+    const HWND owner = mainForm_ != nullptr ? mainForm_->GetControlWindow()->Handle() : nullptr;
+    Platform::ShowMessageBox(owner, title_, MessageLoopReportText(E->Message),
                              MB_OK | MB_ICONERROR);
+}
+
+bool TApplication::IsMainForm(const TCustomForm* form) const {
+    return form != nullptr && static_cast<const TCustomForm*>(mainForm_) == form;
 }
 
 void TApplication::FormDestroyed(TCustomForm* form) {

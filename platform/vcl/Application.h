@@ -3,12 +3,10 @@
 #pragma once
 
 #include "vcl/Classes.h"
+#include "vcl/Forms.h"
 #include "vcl/MetaClass.h"
 
-class TCustomForm;
-class TForm;
-
-class TApplication : public TComponent {
+class TApplication : public TComponent, private Platform::FormHost {
 public:
     explicit __fastcall TApplication(TComponent* AOwner);
     ~TApplication() override;
@@ -42,8 +40,9 @@ public:
     void SetTitle(const AnsiString& title);
 
 private:
-    friend class TCustomForm;
-    void FormDestroyed(TCustomForm* form);
+    bool IsMainForm(const TCustomForm* form) const override;
+    void FormDestroyed(TCustomForm* form) override;
+    void MainFormClosed() override { Terminate(); }
     void RaisePending();
 
     TForm* mainForm_ = nullptr;

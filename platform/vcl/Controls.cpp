@@ -3,25 +3,22 @@
 #include "kernel/MulDiv.h"
 #include "vcl/StoredProperties.h"
 
-#include <gtkmm/container.h>
-#include <gtkmm/window.h>
-
 #include <algorithm>
 #include <cstring>
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
-    // The subclass's widget is gone already, and took itself out of the parent's container.
+    // The subclass's window is gone already, and took itself off the parent.
     if (parent_ != nullptr) {
         parent_->RemoveControl(this, false);
     }
 }
 
-void TControl::SetWidget(Gtk::Widget& widget) {
-    widget_ = &widget;
-    widget_->set_visible(visible_);
-    widget_->set_sensitive(enabled_);
+void TControl::SetControlWindow(Platform::ControlWindow& window) {
+    window_ = &window;
+    window_->SetVisible(visible_);
+    window_->SetEnabled(enabled_);
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -37,8 +34,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TControl::UpdateBounds() {
-    if (widget_ != nullptr) {
-        widget_->set_size_request(width_, height_);
+    if (window_ != nullptr) {
+        window_->SetSize(width_, height_);
     }
     if (parent_ != nullptr) {
         parent_->MoveChild(*this);
@@ -65,8 +62,8 @@ void TControl::SetVisible(bool visible) {
         return;
     }
     visible_ = visible;
-    if (widget_ != nullptr) {
-        widget_->set_visible(visible);
+    if (window_ != nullptr) {
+        window_->SetVisible(visible);
     }
     if (parent_ != nullptr) {
         parent_->MoveChild(*this);
@@ -75,8 +72,8 @@ void TControl::SetVisible(bool visible) {
 
 void TControl::SetEnabled(bool enabled) {
     enabled_ = enabled;
-    if (widget_ != nullptr) {
-        widget_->set_sensitive(enabled);
+    if (window_ != nullptr) {
+        window_->SetEnabled(enabled);
     }
 }
 
@@ -151,7 +148,7 @@ void ClampBounds(int& left, int& top, int& width, int& height) {
 } // namespace Platform
 
 TWinControl::~TWinControl() {
-    // Children that outlive their parent are left without one; their widgets went with ours.
+    // Children that outlive their parent are left without one; their windows went with ours.
     for (TControl* child : controls_) {
         child->parent_ = nullptr;
     }
@@ -159,7 +156,7 @@ TWinControl::~TWinControl() {
 
 HWND TWinControl::GetHandle() {
     HandleNeeded();
-    return Platform::HandleOf(GetWidget()->gobj());
+    return GetControlWindow()->Handle();
 }
 
 void TWinControl::HandleNeeded() {
@@ -192,10 +189,8 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control, bool unplace) {
-    if (unplace && control->widget_ != nullptr) {
-        if (Gtk::Container* container = control->widget_->get_parent()) {
-            container->remove(*control->widget_);
-        }
+    if (unplace && control->window_ != nullptr) {
+        control->window_->Unplace();
     }
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), control), tabList_.end());
@@ -266,17 +261,7 @@ bool TWinControl::CanFocus() const {
 }
 
 bool TWinControl::Focused() const {
-    const Gtk::Widget* widget = GetWidget();
-    if (widget == nullptr) {
-        return false;
-    }
-    const auto* window = dynamic_cast<const Gtk::Window*>(widget->get_toplevel());
-    if (window == nullptr) {
-        return false;
-    }
-    const Gtk::Widget* focus = window->get_focus();
-    return focus != nullptr &&
-           (focus == widget || focus->is_ancestor(*const_cast<Gtk::Widget*>(widget)));
+    return GetControlWindow() != nullptr && GetControlWindow()->HasFocus();
 }
 
 void TWinControl::SetFocus() {
@@ -286,13 +271,8 @@ void TWinControl::SetFocus() {
     TakeFocus(true);
 }
 
-bool TWinControl::TakeFocus(bool) {
-    Gtk::Widget* widget = FocusWidget();
-    if (widget == nullptr || !widget->get_can_focus() || !widget->is_sensitive()) {
-        return false;
-    }
-    widget->grab_focus();
-    return Focused();
+bool TWinControl::TakeFocus(bool forward) {
+    return GetControlWindow() != nullptr && GetControlWindow()->TakeFocus(forward);
 }
 
 std::vector<TWinControl*> TWinControl::GetTabOrderList() const {

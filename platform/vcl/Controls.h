@@ -1,12 +1,11 @@
-// Controls: components with a place on a form, each standing for a toolkit widget. A windowed
-// control's handle is its widget, and a windowed control can be the parent of others.
+// Controls: components with a place on a form, each shown by a window of the toolkit (see
+// vcl/ControlWindows.h). A windowed control can be the parent of others.
 #pragma once
 
 #include "kernel/WinTypes.h"
 #include "kernel/WindowHandle.h"
 #include "vcl/Classes.h"
-
-#include <gtkmm/widget.h>
+#include "vcl/ControlWindows.h"
 
 #include <utility>
 #include <vector>
@@ -72,17 +71,17 @@ public:
 
     const Platform::PropertyTable& StoredProperties() const override;
 
-    // The toolkit widget that stands for the control on its parent; null only while a
-    // subclass is still being made.
-    Gtk::Widget* GetWidget() const { return widget_; }
+    // The window that shows the control on its parent; null only while a subclass is still
+    // being made.
+    Platform::ControlWindow* GetControlWindow() const { return window_; }
 
 protected:
-    // Subclasses name their widget once it exists. It must live as long as the subclass part
+    // Subclasses name their window once it exists. It must live as long as the subclass part
     // of the control: the base parts never touch it while being destroyed.
-    void SetWidget(Gtk::Widget& widget);
+    void SetControlWindow(Platform::ControlWindow& window);
     // The text that GetTextBuf copies; a subclass may hand over what GetTextLen prepared.
     virtual AnsiString TextForBuffer() { return GetText(); }
-    // Applies the stored bounds to the widget and the parent's placement.
+    // Applies the stored bounds to the window and the parent's placement.
     virtual void UpdateBounds();
     // Records bounds that the toolkit has applied already (a window the user moved).
     void StoreBounds(int left, int top, int width, int height) {
@@ -101,7 +100,7 @@ private:
     bool enabled_ = true;
     AnsiString text_;
     TNotifyEvent onClick_;
-    Gtk::Widget* widget_ = nullptr;
+    Platform::ControlWindow* window_ = nullptr;
 };
 
 class TWinControl : public TControl {
@@ -109,7 +108,7 @@ public:
     explicit __fastcall TWinControl(TComponent* AOwner);
     ~TWinControl() override;
 
-    // The window handle: the control's widget. Asking for it makes the window first.
+    // The window handle. Asking for it makes the window first.
     HWND GetHandle();
     bool HandleAllocated() const { return handleCreated_; }
     // Makes the control's window, then those of its children, unless made already.
@@ -145,16 +144,14 @@ public:
     void Loaded() override;
 
 protected:
-    // Makes whatever the control needs beyond its widget; an OLE control activates its object
+    // Makes whatever the control needs beyond its window; an OLE control activates its object
     // here. Runs once, when the handle is first needed.
     virtual void CreateWnd() {}
 
-    // A parent puts its children's widgets in place. Only forms hold controls here.
+    // A parent puts its children's windows in place. Only forms hold controls here.
     virtual void PlaceChild(TControl& child);
     virtual void MoveChild(TControl& child);
     virtual void ChildRemoved() {}
-    // The widget that takes the keyboard focus; the control's own widget by default.
-    virtual Gtk::Widget* FocusWidget() const { return GetWidget(); }
 
 private:
     friend class TControl;

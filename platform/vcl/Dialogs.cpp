@@ -1,9 +1,11 @@
 // Message boxes run modally in a loop of their own, as the system's message boxes do.
 #include "vcl/Dialogs.h"
 #include "kernel/CodePages.h"
+#include "kernel/WindowHandle.h"
 
 #include <gtkmm/clipboard.h>
 #include <gtkmm/image.h>
+#include <gtkmm/messagedialog.h>
 
 namespace Platform {
 
@@ -33,8 +35,9 @@ BoxIcon IconOf(UINT style) {
 
 } // namespace
 
-int ShowMessageBox(Gtk::Window* parent, const AnsiString& title, const AnsiString& text,
-                   UINT style) {
+int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, UINT style) {
+    Gtk::Window* parent =
+        owner != nullptr ? dynamic_cast<Gtk::Window*>(Glib::wrap(WidgetOf(owner))) : nullptr;
     const Glib::ustring message = AnsiToUtf8(text);
     const BoxIcon icon = IconOf(style);
     std::unique_ptr<Gtk::MessageDialog> dialog =

@@ -4,8 +4,6 @@
 #include "kernel/WinTypes.h"
 #include "rtl/AnsiString.h"
 
-#include <gtkmm/messagedialog.h>
-
 // The styles of a message box, as the system's MessageBox takes them: one button set, one
 // icon and one modality, or'ed together. The stop and the error icon are one picture.
 constexpr UINT MB_OK = 0x00000000;
@@ -24,10 +22,9 @@ constexpr UINT MB_TASKMODAL = 0x00002000;
 
 namespace Platform {
 
-// A modal message box with an OK button: over `parent` when there is one, on its own
+// A modal message box with an OK button: over the window `owner` when there is one, on its own
 // otherwise, with the icon that `style` names (MB_ICON...) or none. Narrow texts are in the
 // ANSI code page. Answers the response of the button pressed.
-int ShowMessageBox(Gtk::Window* parent, const AnsiString& title, const AnsiString& text,
-                   UINT style);
+int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, UINT style);
 
 } // namespace Platform

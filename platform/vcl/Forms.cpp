@@ -1,85 +1,31 @@
-// A form's window: placement by outer frame, the scrolling client area, the form font, and
-// keyboard focus in tab order.
+// Forms: bounds and client area, show states, scaling to the screen, keyboard focus in tab
+// order, and reading a form class's layout.
 #include "vcl/Forms.h"
-#include "kernel/CodePages.h"
 #include "kernel/MulDiv.h"
-#include "vcl/Application.h"
+#include "vcl/LayoutReader.h"
+#include "vcl/Resources.h"
 #include "vcl/Screen.h"
 #include "vcl/ShowWindow.h"
 #include "vcl/SignalGuard.h"
-
-#include <gtkmm/stylecontext.h>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-// A font family name inside a CSS string.
-std::string CssString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-        }
-        if (static_cast<unsigned char>(c) < ' ') {
-            continue; // no control characters inside a CSS string
-        }
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// Whether the toolkit is delivering a key press right now.
-bool HandlingKeyPress() {
-    GdkEvent* event = gtk_get_current_event();
-    const bool key = event != nullptr && event->type == GDK_KEY_PRESS;
-    if (event != nullptr) {
-        gdk_event_free(event);
-    }
-    return key;
-}
-
-int NextFormNumber() {
-    static int number = 0;
-    return ++number;
-}
+Platform::FormHost* formHost = nullptr;
 
 } // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner)
-    : TWinControl(AOwner), pixelsPerInch_(Platform::ScreenPixelsPerInch()) {
+    : TWinControl(AOwner), window_(Platform::NewFormWindow(*this)),
+      pixelsPerInch_(Platform::ScreenPixelsPerInch()) {
     // Forms stay hidden until shown.
     TControl::SetVisible(false);
     StoreBounds(0, 0, 320, 240);
-
-    window_.add(client_);
-    client_.show();
-
-    styleClass_ = "vcl-form-" + std::to_string(NextFormNumber());
-    window_.get_style_context()->add_class(styleClass_);
-    fontCss_ = Gtk::CssProvider::create();
-    Gtk::StyleContext::add_provider_for_screen(window_.get_screen(), fontCss_,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    font_.OnChange = [this] { UpdateFont(); };
-    UpdateFont();
-
-    connections_.push_back(
-        window_.signal_delete_event().connect(sigc::mem_fun(*this, &TCustomForm::OnDelete), false));
-    connections_.push_back(window_.signal_key_press_event().connect(
-        sigc::mem_fun(*this, &TCustomForm::OnKeyPress), false));
-    connections_.push_back(
-        window_.signal_focus().connect(sigc::mem_fun(*this, &TCustomForm::OnFocus), false));
-    connections_.push_back(
-        window_.signal_set_focus().connect(sigc::mem_fun(*this, &TCustomForm::OnSetFocus)));
-    connections_.push_back(window_.property_is_active().signal_changed().connect(
-        sigc::mem_fun(*this, &TCustomForm::OnActiveChanged)));
-    connections_.push_back(
-        window_.signal_map_event().connect(sigc::mem_fun(*this, &TCustomForm::OnMap), false));
-    connections_.push_back(window_.signal_configure_event().connect(
-        sigc::mem_fun(*this, &TCustomForm::OnConfigure), false));
-
-    SetWidget(window_);
+    font_.OnChange = [this] { window_->SetFont(font_); };
+    window_->SetFont(font_);
+    SetControlWindow(*window_);
 }
 
 TCustomForm::~TCustomForm() {
@@ -87,52 +33,48 @@ TCustomForm::~TCustomForm() {
     if (onDestroy_) {
         Platform::Guarded([this] { onDestroy_(this); });
     }
-    if (Application != nullptr) {
-        Application->FormDestroyed(this);
+    if (formHost != nullptr) {
+        formHost->FormDestroyed(this);
     }
-    // Controls go while the window they sit in still exists; the window's signals have
-    // nothing more to tell a form that is going.
-    for (sigc::connection& connection : connections_) {
-        connection.disconnect();
-    }
+    // Controls go while the window they sit in still exists; the window has nothing more to
+    // tell a form that is going.
+    window_->Detach();
     DestroyComponents();
     while (GetControlCount() > 0) {
         GetControls(GetControlCount() - 1)->SetParent(nullptr);
     }
-    Gtk::StyleContext::remove_provider_for_screen(window_.get_screen(), fontCss_);
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     Platform::ClampBounds(ALeft, ATop, AWidth, AHeight);
     StoreBounds(ALeft, ATop, AWidth, AHeight);
-    if (placed_) {
-        window_.move(ALeft, ATop);
-        window_.resize(std::max(1, AWidth - frameWidth_), std::max(1, AHeight - frameHeight_));
-    }
+    window_->SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 int TCustomForm::GetClientWidth() const {
-    return placed_ && window_.get_realized() ? client_.GetViewWidth() : GetWidth() - frameWidth_;
+    return window_->ClientWidth();
 }
 
 int TCustomForm::GetClientHeight() const {
-    return placed_ && window_.get_realized() ? client_.GetViewHeight() : GetHeight() - frameHeight_;
+    return window_->ClientHeight();
 }
 
 void TCustomForm::SetClientWidth(int value) {
     // A scroll bar that shows keeps its place beside the client area.
-    const int bars = GetWidth() - frameWidth_ - GetClientWidth();
-    SetBounds(GetLeft(), GetTop(), value + frameWidth_ + std::max(0, bars), GetHeight());
+    const int frame = window_->FrameWidth();
+    const int bars = GetWidth() - frame - GetClientWidth();
+    SetBounds(GetLeft(), GetTop(), value + frame + std::max(0, bars), GetHeight());
 }
 
 void TCustomForm::SetClientHeight(int value) {
-    const int bars = GetHeight() - frameHeight_ - GetClientHeight();
-    SetBounds(GetLeft(), GetTop(), GetWidth(), value + frameHeight_ + std::max(0, bars));
+    const int frame = window_->FrameHeight();
+    const int bars = GetHeight() - frame - GetClientHeight();
+    SetBounds(GetLeft(), GetTop(), GetWidth(), value + frame + std::max(0, bars));
 }
 
 void TCustomForm::SetText(const AnsiString& caption) {
     caption_ = caption;
-    window_.set_title(Platform::AnsiToUtf8(caption));
+    window_->SetTitle(caption);
 }
 
 void TCustomForm::SetVisible(bool visible) {
@@ -141,12 +83,7 @@ void TCustomForm::SetVisible(bool visible) {
     }
     if (visible) {
         HandleNeeded();
-        if (!placed_) {
-            // Until a window manager tells its frame, the outer size is the client size.
-            window_.move(GetLeft(), GetTop());
-            window_.set_default_size(std::max(1, GetWidth()), std::max(1, GetHeight()));
-            placed_ = true;
-        }
+        window_->PlaceBeforeShowing();
     }
     TWinControl::SetVisible(visible);
     if (visible && onShow_) {
@@ -157,13 +94,10 @@ void TCustomForm::SetVisible(bool visible) {
 void TCustomForm::ShowWithState(int showCommand) {
     switch (showCommand) {
     case SW_SHOWMAXIMIZED:
-        window_.maximize();
+        window_->Maximize();
         break;
     case SW_SHOWMINNOACTIVE:
-        // Iconified before the first map, the window starts as its task-bar button only, and
-        // it takes no focus from the window the user is in.
-        window_.iconify();
-        window_.set_focus_on_map(false);
+        window_->MinimizeWithoutActivation();
         break;
     default:
         // Every other command, the minimising ones and SW_HIDE among them, shows the main
@@ -174,8 +108,8 @@ void TCustomForm::ShowWithState(int showCommand) {
 }
 
 void TCustomForm::Close() {
-    if (Application != nullptr && Application->GetMainForm() == this) {
-        Application->Terminate();
+    if (formHost != nullptr && formHost->IsMainForm(this)) {
+        formHost->MainFormClosed();
     } else {
         SetVisible(false);
     }
@@ -207,15 +141,10 @@ void TCustomForm::ScaleControls(int numerator, int denominator) {
 }
 
 TWinControl* TCustomForm::GetActiveControl() const {
-    const Gtk::Widget* focus = window_.get_focus();
-    if (focus == nullptr) {
-        return nullptr;
-    }
     TWinControl* active = nullptr;
     // Children follow their parents in the list, so the last match is the innermost.
     for (TWinControl* control : GetTabOrderList()) {
-        Gtk::Widget* widget = control->GetWidget();
-        if (widget != nullptr && (focus == widget || focus->is_ancestor(*widget))) {
+        if (control->Focused()) {
             active = control;
         }
     }
@@ -251,18 +180,18 @@ void TCustomForm::DoCreate() {
 }
 
 void TCustomForm::PlaceChild(TControl& child) {
-    Gtk::Widget* widget = child.GetWidget();
-    if (widget == nullptr) {
+    Platform::ControlWindow* window = child.GetControlWindow();
+    if (window == nullptr) {
         throw EInvalidOperation("Control '" + child.GetName() + "' has no window");
     }
-    widget->set_size_request(child.GetWidth(), child.GetHeight());
-    client_.Put(*widget, child.GetLeft(), child.GetTop());
+    window->SetSize(child.GetWidth(), child.GetHeight());
+    window_->PutChild(*window, child.GetLeft(), child.GetTop());
     UpdateClientExtent();
 }
 
 void TCustomForm::MoveChild(TControl& child) {
-    if (Gtk::Widget* widget = child.GetWidget(); widget != nullptr && widget->get_parent()) {
-        client_.Move(*widget, child.GetLeft(), child.GetTop());
+    if (Platform::ControlWindow* window = child.GetControlWindow()) {
+        window_->MoveChild(*window, child.GetLeft(), child.GetTop());
     }
     UpdateClientExtent();
 }
@@ -283,129 +212,7 @@ void TCustomForm::UpdateClientExtent() {
             bottom = std::max(bottom, control->GetTop() + control->GetHeight());
         }
     }
-    client_.SetExtent(right, bottom);
-}
-
-void TCustomForm::UpdateFont() {
-    const int pixels = Platform::FontPixelSize(font_.GetName(), font_.GetHeight());
-    const unsigned style = font_.GetStyle();
-    std::string css = "." + styleClass_ + ", ." + styleClass_ + " * {";
-    css += " font-family: " + CssString(Platform::AnsiToUtf8(font_.GetName())) + ";";
-    css += " font-size: " + std::to_string(pixels) + "px;";
-    css += (style & (1u << fsBold)) != 0 ? " font-weight: bold;" : " font-weight: normal;";
-    css += (style & (1u << fsItalic)) != 0 ? " font-style: italic;" : " font-style: normal;";
-    css += " }";
-    try {
-        fontCss_->load_from_data(css);
-    } catch (const Glib::Error&) {
-        // A name the CSS parser refuses leaves the toolkit's own font; the form still works.
-    }
-}
-
-void TCustomForm::CorrectFrame() {
-    Glib::RefPtr<Gdk::Window> gdkWindow = window_.get_window();
-    if (!gdkWindow) {
-        return;
-    }
-    Gdk::Rectangle frame;
-    gdkWindow->get_frame_extents(frame);
-    frameWidth_ = std::max(0, frame.get_width() - gdkWindow->get_width());
-    frameHeight_ = std::max(0, frame.get_height() - gdkWindow->get_height());
-    frameKnown_ = true;
-    const Gdk::WindowState state = gdkWindow->get_state();
-    const auto fixed =
-        Gdk::WINDOW_STATE_MAXIMIZED | Gdk::WINDOW_STATE_FULLSCREEN | Gdk::WINDOW_STATE_ICONIFIED;
-    if ((frameWidth_ != 0 || frameHeight_ != 0) && (state & fixed) == Gdk::WindowState(0)) {
-        // The stored size is the outer one; the frame takes its share from the client.
-        window_.resize(std::max(1, GetWidth() - frameWidth_),
-                       std::max(1, GetHeight() - frameHeight_));
-    }
-}
-
-bool TCustomForm::OnDelete(GdkEventAny*) {
-    return Platform::Guarded(true, [this] {
-        Close();
-        return true; // the window stays until the application takes it down
-    });
-}
-
-// Every key press reaches the window before the control with the focus.
-bool TCustomForm::OnKeyPress(GdkEventKey* event) {
-    return Platform::Guarded(false, [&] {
-        const KeyPress key{event->time, event->keyval};
-        std::optional<HandBack> handBack = std::exchange(handBack_, std::nullopt);
-        if (handBack && handBack->key == key) {
-            // The key goes back to the widget that handed it back, which expects to see it
-            // pass through, and no further: the step it stands for has been taken.
-            gtk_widget_event(handBack->widget->gobj(), reinterpret_cast<GdkEvent*>(event));
-            return true;
-        }
-        TWinControl* active = GetActiveControl();
-        if (active != nullptr && active->GivesFocusAwayItself()) {
-            keyToControl_ = key;
-        }
-        return false;
-    });
-}
-
-bool TCustomForm::OnFocus(Gtk::DirectionType direction) {
-    return Platform::Guarded(false, [&] {
-        if (direction != Gtk::DIR_TAB_FORWARD && direction != Gtk::DIR_TAB_BACKWARD) {
-            return false;
-        }
-        TWinControl* active = GetActiveControl();
-        // A control that gives the focus away itself asks for the move later, when it has
-        // worked through the Tab it was given, with no key press behind the request. Some
-        // versions of the browser engine then also hand that Tab back as a key they did not
-        // use, which would move the focus a second time: the request takes the one step, and
-        // the same key, should it come back, goes no further than the widget it left.
-        if (active != nullptr && active->GivesFocusAwayItself() && !HandlingKeyPress()) {
-            const std::optional<KeyPress> key = std::exchange(keyToControl_, std::nullopt);
-            if (Gtk::Widget* focus = window_.get_focus(); key && focus != nullptr) {
-                focus->reference();
-                handBack_ = HandBack{*key, Glib::RefPtr<Gtk::Widget>(focus)};
-            }
-        }
-        return SelectNext(active, direction == Gtk::DIR_TAB_FORWARD, true);
-    });
-}
-
-void TCustomForm::OnSetFocus(Gtk::Widget* widget) {
-    Platform::Guarded([&] {
-        if (widget != nullptr && GetActiveControl() != nullptr) {
-            hadFocus_ = true;
-        }
-    });
-}
-
-void TCustomForm::OnActiveChanged() {
-    Platform::Guarded([this] {
-        if (window_.is_active() && !hadFocus_ && GetActiveControl() == nullptr) {
-            SelectNext(nullptr, true, true);
-        }
-    });
-}
-
-bool TCustomForm::OnMap(GdkEventAny*) {
-    return Platform::Guarded(false, [this] {
-        if (!frameKnown_) {
-            CorrectFrame();
-        }
-        return false;
-    });
-}
-
-bool TCustomForm::OnConfigure(GdkEventConfigure*) {
-    return Platform::Guarded(false, [this] {
-        Glib::RefPtr<Gdk::Window> gdkWindow = window_.get_window();
-        if (!frameKnown_ || !gdkWindow) {
-            return false;
-        }
-        Gdk::Rectangle frame;
-        gdkWindow->get_frame_extents(frame);
-        StoreBounds(frame.get_x(), frame.get_y(), frame.get_width(), frame.get_height());
-        return false;
-    });
+    window_->SetClientExtent(right, bottom);
 }
 
 const Platform::PropertyTable& TCustomForm::StoredProperties() const {
@@ -435,3 +242,24 @@ const Platform::PropertyTable& TCustomForm::StoredProperties() const {
     }();
     return table;
 }
+
+namespace Platform {
+
+void SetFormHost(FormHost* host) {
+    formHost = host;
+}
+
+void ReadFormLayout(TCustomForm& form, const TMetaClass& formClass) {
+    std::string name = formClass.ClassName().str();
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const std::optional<std::string> text = FindResourceData(name);
+    if (!text) {
+        throw EResNotFound("Resource " + AnsiString(name) + " not found");
+    }
+    ReadComponentLayout(form, *text, name, formClass.Published());
+    form.ScaleForScreen();
+}
+
+} // namespace Platform

@@ -3,15 +3,12 @@
 // cover.
 #pragma once
 
+#include "vcl/ControlWindows.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
-#include "vcl/ScrollingClient.h"
+#include "vcl/MetaClass.h"
 
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/window.h>
-
-#include <optional>
-#include <vector>
+#include <memory>
 
 class TCustomForm : public TWinControl {
 public:
@@ -65,17 +62,13 @@ public:
     void SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
     // Fires OnCreate; the application calls it once the layout is read.
     void DoCreate();
+    // Records bounds that the window manager or the user gave the window.
+    void WindowPlaced(int left, int top, int width, int height) {
+        StoreBounds(left, top, width, height);
+    }
 
     void ScaleControls(int numerator, int denominator) override;
     const Platform::PropertyTable& StoredProperties() const override;
-
-    // The toolkit side: the window; its client area with the plane the controls sit on,
-    // moved by the scroll offset; and the form's two scroll bars.
-    Gtk::Window& GetWindow() { return window_; }
-    Platform::ScrollingClient& GetClientArea() { return client_; }
-    Gtk::Fixed& GetControlPlane() { return client_.GetPlane(); }
-    Gtk::Scrollbar& GetHorzScrollBar() { return client_.GetHorizontalBar(); }
-    Gtk::Scrollbar& GetVertScrollBar() { return client_.GetVerticalBar(); }
 
 protected:
     void PlaceChild(TControl& child) override;
@@ -84,62 +77,50 @@ protected:
 
 private:
     void UpdateClientExtent();
-    void UpdateFont();
     void SetFontHeight(int value) { font_.SetHeight(value); }
     void SetFontName(const AnsiString& value) { font_.SetName(value); }
     void SetFontCharset(int value) { font_.SetCharset(value); }
     void SetFontColor(int value) { font_.SetColor(value); }
     void SetFontStyle(unsigned value) { font_.SetStyle(value); }
     void SetColorValue(int value) { color_ = value; }
-    void CorrectFrame();
 
-    bool OnDelete(GdkEventAny* event);
-    bool OnKeyPress(GdkEventKey* event);
-    bool OnFocus(Gtk::DirectionType direction);
-    void OnSetFocus(Gtk::Widget* widget);
-    void OnActiveChanged();
-    bool OnMap(GdkEventAny* event);
-    bool OnConfigure(GdkEventConfigure* event);
-
-    Gtk::Window window_;
-    Platform::ScrollingClient client_;
-    Glib::RefPtr<Gtk::CssProvider> fontCss_;
-    std::string styleClass_;
-    std::vector<sigc::connection> connections_;
-
+    std::unique_ptr<Platform::FormWindow> window_;
     AnsiString caption_;
     TFont font_;
     TColor color_ = clBtnFace;
     int pixelsPerInch_;
     int textHeight_ = 0;
     bool scaled_ = true;
-    bool placed_ = false;
-    bool frameKnown_ = false;
-    bool hadFocus_ = false;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
     TNotifyEvent onCreate_;
     TNotifyEvent onDestroy_;
     TNotifyEvent onShow_;
-
-    // A key press, known by its time and key.
-    struct KeyPress {
-        guint32 time = 0;
-        guint keyval = 0;
-        friend bool operator==(const KeyPress&, const KeyPress&) = default;
-    };
-    // The last key given to a control that gives the focus away itself.
-    std::optional<KeyPress> keyToControl_;
-    // A key whose step the control's own move has taken, should the control hand it back, and
-    // the widget it was given to.
-    struct HandBack {
-        KeyPress key;
-        Glib::RefPtr<Gtk::Widget> widget;
-    };
-    std::optional<HandBack> handBack_;
 };
 
 class TForm : public TCustomForm {
 public:
     explicit __fastcall TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
+
+namespace Platform {
+
+// What a form tells the object that runs the forms, the application: that a form is going,
+// and that the main form was closed, which ends the program.
+class FormHost {
+public:
+    virtual bool IsMainForm(const TCustomForm* form) const = 0;
+    virtual void FormDestroyed(TCustomForm* form) = 0;
+    virtual void MainFormClosed() = 0;
+
+protected:
+    ~FormHost() = default;
+};
+
+// The host forms tell; null for none.
+void SetFormHost(FormHost* host);
+
+// The layout of a form class: the resource named after the class in upper case ("TFORM1"),
+// read onto the form and then scaled to the screen (TCustomForm::ScaleForScreen). A class
+// without such a resource raises EResNotFound.
+void ReadFormLayout(TCustomForm& form, const TMetaClass& formClass);
+
+} // namespace Platform

@@ -1,7 +1,6 @@
 // The runtime reader: one pass over the parsed layout, creating and binding as it goes.
 #include "vcl/LayoutReader.h"
 #include "vcl/Controls.h"
-#include "vcl/Forms.h"
 #include "vcl/Resources.h"
 #include "vcl/StoredProperties.h"
 
@@ -139,19 +138,6 @@ void ReadComponentLayout(TComponent& root, std::string_view text, std::string_vi
                          const TPublishedTable* published) {
     const LayoutObject layout = ParseLayout(text, source);
     Reader(root, source, published).ReadRoot(layout);
-}
-
-void ReadFormLayout(TCustomForm& form, const TMetaClass& formClass) {
-    std::string name = formClass.ClassName().str();
-    for (char& c : name) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    const std::optional<std::string> text = FindResourceData(name);
-    if (!text) {
-        throw EResNotFound("Resource " + AnsiString(name) + " not found");
-    }
-    ReadComponentLayout(form, *text, name, formClass.Published());
-    form.ScaleForScreen();
 }
 
 } // namespace Platform

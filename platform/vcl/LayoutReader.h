@@ -8,8 +8,6 @@
 
 #include <string_view>
 
-class TCustomForm;
-
 namespace Platform {
 
 // Reads the layout text onto `root`, whose class must be the class the text names. Objects
@@ -21,10 +19,5 @@ namespace Platform {
 // column.
 void ReadComponentLayout(TComponent& root, std::string_view text, std::string_view source,
                          const TPublishedTable* published);
-
-// The layout of a form class: the resource named after the class in upper case ("TFORM1"),
-// read onto the form and then scaled to the screen (TCustomForm::ScaleForScreen). A class
-// without such a resource raises EResNotFound.
-void ReadFormLayout(TCustomForm& form, const TMetaClass& formClass);
 
 } // namespace Platform

@@ -1,4 +1,5 @@
-// Hosting an OLE control: creation, in-place activation in a GtkFixed, extents and teardown.
+// Hosting an OLE control: creation, in-place activation in a window of the form, extents and
+// teardown.
 #include "vcl/OleCtrls.h"
 #include "com/ComObject.h"
 #include "com/HGlobalStream.h"
@@ -58,11 +59,12 @@ private:
 } // namespace
 
 TOleControl::TOleControl(TComponent* AOwner, REFCLSID clsid, REFIID eventsIid)
-    : TWinControl(AOwner), clsid_(clsid), eventsIid_(eventsIid) {
+    : TWinControl(AOwner), clsid_(clsid), eventsIid_(eventsIid),
+      siteWindow_(Platform::NewOleSiteWindow()) {
     StoreBounds(0, 0, 100, 50);
-    fixed_.set_size_request(100, 50);
+    siteWindow_->SetSize(100, 50);
     SetTabStop(true);
-    SetWidget(fixed_);
+    SetControlWindow(*siteWindow_);
     OleCheck(CoCreateInstance(clsid_, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                               IID_IOleObject, reinterpret_cast<void**>(&oleObject_)));
     if (FAILED(oleObject_->GetMiscStatus(DVASPECT_CONTENT, &miscStatus_))) {
@@ -99,8 +101,7 @@ void TOleControl::CreateWnd() {
     OleCheck(oleObject_->SetClientSite(site_));
     siteSet_ = true;
     RECT position{0, 0, GetWidth(), GetHeight()};
-    OleCheck(oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0,
-                                Platform::HandleOf(static_cast<Gtk::Widget&>(fixed_).gobj()),
+    OleCheck(oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, siteWindow_->Handle(),
                                 &position));
     if (!oleObject_.Supports(inPlaceObject_)) {
         throw EOleError("OLE control activation failed");
@@ -181,22 +182,6 @@ void TOleControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     }
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     SetObjectRects();
-}
-
-bool TOleControl::TakeFocus(bool forward) {
-    // The object's widget sits in the fixed; it takes the focus even before the window is
-    // mapped, which the fixed's own focus search would not allow.
-    std::vector<Gtk::Widget*> children = fixed_.get_children();
-    if (!forward) {
-        std::reverse(children.begin(), children.end());
-    }
-    for (Gtk::Widget* child : children) {
-        if (child->get_visible() &&
-            child->child_focus(forward ? Gtk::DIR_TAB_FORWARD : Gtk::DIR_TAB_BACKWARD)) {
-            return Focused();
-        }
-    }
-    return false;
 }
 
 void TOleControl::DestroyControl() noexcept {

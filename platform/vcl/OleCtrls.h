@@ -4,10 +4,10 @@
 
 #include "com/Dispatch.h"
 #include "com/OleControl.h"
+#include "vcl/ControlWindows.h"
 #include "vcl/Controls.h"
 
-#include <gtkmm/fixed.h>
-
+#include <memory>
 #include <vector>
 
 class TOleControl : public TWinControl {
@@ -28,14 +28,10 @@ public:
     // What IOleObject::GetMiscStatus reported at creation (OLEMISC_...).
     DWORD GetMiscStatus() const { return miscStatus_; }
 
-    bool TakeFocus(bool forward) override;
     // The object's own view does: the browser engine's, once its page has no further element
     // for Tab.
     bool GivesFocusAwayItself() const override { return true; }
     const Platform::PropertyTable& StoredProperties() const override;
-
-    // The window the object is activated in; the object puts its own widget into it.
-    Gtk::Fixed& GetFixed() { return fixed_; }
 
 protected:
     // Creates the object of class `clsid` (an unregistered class raises EOleSysError). Its
@@ -55,7 +51,8 @@ private:
 
     CLSID clsid_;
     IID eventsIid_;
-    Gtk::Fixed fixed_;
+    // The window the object is activated in; the object puts its own window into it.
+    std::unique_ptr<Platform::ControlWindow> siteWindow_;
     std::vector<BYTE> controlData_;
     DWORD miscStatus_ = 0;
     _di_IOleObject oleObject_;

@@ -3,10 +3,12 @@
 #include "browser/WebBrowserClass.h"
 #include "rtl/ErrorReports.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ExitProcs.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Screen.h"
 #include "vcl/ShowWindow.h"
+#include "vcl/StartupInfo.h"
 #include "vcl/UnitSections.h"
 
 #include <gtk/gtk.h>
@@ -27,13 +29,6 @@ namespace Platform {
 
 namespace {
 
-int showCommand = SW_SHOWDEFAULT;
-
-std::vector<std::function<void()>>& ExitProcs() {
-    static std::vector<std::function<void()>> procedures;
-    return procedures;
-}
-
 std::string CommandLineAfterProgram(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
@@ -52,39 +47,6 @@ HINSTANCE ProgramInstance() {
 }
 
 } // namespace
-
-int TakeStartupShowCommand() {
-    int result = SW_SHOWDEFAULT;
-    if (const char* value = std::getenv(StartupShowWindowVariable)) {
-        char* end = nullptr;
-        const long number = std::strtol(value, &end, 10);
-        if (end != value && *end == '\0' && number >= 0 && number <= 0xFFFF) {
-            result = static_cast<int>(number);
-        }
-    }
-    unsetenv(StartupShowWindowVariable);
-    return result;
-}
-
-int StartupShowCommand() {
-    return showCommand;
-}
-
-void SetStartupShowCommand(int command) {
-    showCommand = command;
-}
-
-void AddExitProc(std::function<void()> procedure) {
-    ExitProcs().push_back(std::move(procedure));
-}
-
-void RunExitProcs() {
-    while (!ExitProcs().empty()) {
-        std::function<void()> procedure = std::move(ExitProcs().back());
-        ExitProcs().pop_back();
-        procedure();
-    }
-}
 
 StartupErrorDetails DescribeCurrentException() {
     StartupErrorDetails details;

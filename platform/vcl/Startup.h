@@ -5,9 +5,10 @@
 
 #include "kernel/WinTypes.h"
 #include "rtl/AnsiString.h"
+#include "rtl/ExitProcs.h"
+#include "vcl/StartupInfo.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace Platform {
 
@@ -26,21 +27,6 @@ using WinMainFunction = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR co
 //  5. runs the units' finalizations;
 //  6. destroys the application object.
 int RunProgram(int argc, char** argv, WinMainFunction winMain);
-
-// The environment variable that carries the start-up show command (an SW_ number), as
-// DESKTOP_STARTUP_ID carries the start-up notification.
-inline constexpr const char* StartupShowWindowVariable = "DESKTOP_STARTUP_SHOWWINDOW";
-
-// Reads the show command from the environment and removes it there, so that child processes
-// don't inherit it. SW_SHOWDEFAULT when it is unset or not a number.
-int TakeStartupShowCommand();
-// The show command the main form first appears with.
-int StartupShowCommand();
-void SetStartupShowCommand(int showCommand);
-
-// Procedures that run once, at process end before the units finalize, the latest first.
-void AddExitProc(std::function<void()> procedure);
-void RunExitProcs();
 
 // What the start-up error report says about the exception being handled (call it inside a
 // catch block).

@@ -1,14 +1,12 @@
 // Standard controls: push buttons and multi-line edits.
 #pragma once
 
+#include "vcl/ControlWindows.h"
 #include "vcl/Controls.h"
 
-#include <gtkmm/button.h>
-#include <gtkmm/scrolledwindow.h>
-#include <gtkmm/textview.h>
-
+#include <memory>
 #include <optional>
-#include <vector>
+#include <utility>
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -22,16 +20,36 @@ public:
 
     const Platform::PropertyTable& StoredProperties() const override;
 
-    Gtk::Button& GetButton() { return button_; }
-
 private:
-    void OnClicked();
-
-    Gtk::Button button_;
+    std::unique_ptr<Platform::ButtonWindow> window_;
     AnsiString caption_;
 };
 
 class TMemo;
+
+namespace Platform {
+
+// The text that a length query converted, kept for the copy that follows it while the text is
+// unchanged: a program asks for the length, then for a buffer of that length, and converting a
+// text of many megabytes twice would double the time each read takes.
+class ConvertedTextCache {
+public:
+    void Keep(const AnsiString& text, unsigned long version) {
+        text_ = text;
+        version_ = version;
+    }
+    // The kept text if it was kept at `version`; either way the cache is empty afterwards.
+    std::optional<AnsiString> Take(unsigned long version) {
+        std::optional<AnsiString> text = std::exchange(text_, std::nullopt);
+        return text && version_ == version ? std::move(text) : std::nullopt;
+    }
+
+private:
+    std::optional<AnsiString> text_;
+    unsigned long version_ = 0;
+};
+
+} // namespace Platform
 
 // The lines of a memo: a view of its text, which the memo's buffer holds.
 class TMemoStrings final : public TStrings {
@@ -50,8 +68,8 @@ private:
     TMemo& memo_;
 };
 
-// A multi-line edit. Its text is narrow text in the ANSI code page with CR LF line breaks;
-// the toolkit keeps it as UTF-8 with LF. Word wrap changes only how the text is shown.
+// A multi-line edit. Its text is narrow text in the ANSI code page with CR LF line breaks.
+// Word wrap changes only how the text is shown.
 class TMemo : public TWinControl {
 public:
     explicit __fastcall TMemo(TComponent* AOwner);
@@ -77,40 +95,20 @@ public:
     TScrollStyle GetScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle value);
     void SetScrollBarsValue(int value) { SetScrollBars(static_cast<TScrollStyle>(value)); }
-    bool GetReadOnly() const { return !view_.get_editable(); }
-    void SetReadOnly(bool value) { view_.set_editable(!value); }
+    bool GetReadOnly() const { return window_->GetReadOnly(); }
+    void SetReadOnly(bool value) { window_->SetReadOnly(value); }
 
     const Platform::PropertyTable& StoredProperties() const override;
 
-    Gtk::TextView& GetTextView() { return view_; }
-    Gtk::ScrolledWindow& GetScroller() { return scroller_; }
-
 protected:
     AnsiString TextForBuffer() override;
-    Gtk::Widget* FocusWidget() const override { return const_cast<Gtk::TextView*>(&view_); }
 
 private:
-    void UpdatePolicy();
+    void UpdateLayout();
 
-    Gtk::ScrolledWindow scroller_;
-    Gtk::TextView view_;
+    std::unique_ptr<Platform::MemoWindow> window_;
     TMemoStrings lines_;
     bool wordWrap_ = true;
     TScrollStyle scrollBars_ = ssNone;
-    // The text GetTextLen converted, while the buffer is still as it was then.
-    std::optional<AnsiString> converted_;
-    unsigned long convertedVersion_ = 0;
-    unsigned long version_ = 0;
+    Platform::ConvertedTextCache converted_;
 };
-
-namespace Platform {
-
-// Buffer text (UTF-8, any line break) to narrow text in the ANSI code page with CR LF: every
-// line break of the buffer, LF, CR, CR LF or U+2029, reads as one CR LF.
-std::string BufferToNarrow(std::string_view utf8);
-// Narrow text to buffer text: CR LF and lone CR become LF; zero characters are dropped.
-std::string NarrowToBuffer(std::string_view narrow);
-// A caption's "&" access-key marks in the toolkit's "_" form.
-std::string CaptionToMnemonic(std::string_view utf8);
-
-} // namespace Platform

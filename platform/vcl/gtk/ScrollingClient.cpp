@@ -1,6 +1,6 @@
 // The client area's scrolling: which scroll bars show, how far they scroll, and the controls
 // moved by the scroll offset on the plane.
-#include "vcl/ScrollingClient.h"
+#include "vcl/gtk/ScrollingClient.h"
 
 #include <algorithm>
 #include <cmath>

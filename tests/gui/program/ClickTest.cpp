@@ -11,6 +11,7 @@
 #include "kernel/LastError.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
+#include "vcl/gtk/GtkControl.h"
 
 namespace ProgramTests {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(Click, EditedTextRendersAsEdited) {
     ClickButton();
     ASSERT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("e"), "before"));
     // An edit as typing makes it: into the memo's own buffer.
-    Glib::RefPtr<Gtk::TextBuffer> buffer = Form1->Memo1->GetTextView().get_buffer();
+    Glib::RefPtr<Gtk::TextBuffer> buffer = Platform::GtkTextViewOf(*Form1->Memo1).get_buffer();
     buffer->insert(buffer->end(), "<p id=f>typed</p>\n");
     ClickButton();
     EXPECT_TRUE(GuiTests::WaitForScript(

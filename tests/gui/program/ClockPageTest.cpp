@@ -4,6 +4,7 @@
 
 #include "PageScript.h"
 
+#include "vcl/gtk/GtkControl.h"
 #include <ostream>
 
 namespace ProgramTests {
@@ -121,9 +122,10 @@ TEST_F(ClockPage, TheFieldGivesUpTheFocusAtOnce) {
     // A page hears of focus only while it has the focus itself: its window active and the pane
     // holding the keyboard focus, as when a user clicks into it. Newer engines hold focus events
     // back from a page without it, so the window is activated first, as a user's click would.
-    Form1->GetWindow().present();
+    Platform::GtkWindowOf(*Form1).present();
     ASSERT_TRUE(GuiTests::RunUntil([] {
-        return Form1->GetWindow().is_active() && gtk_widget_has_focus(GTK_WIDGET(View()));
+        return Platform::GtkWindowOf(*Form1).is_active() &&
+               gtk_widget_has_focus(GTK_WIDGET(View()));
     }));
     ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.hasFocus() ? 'page has focus' : ''",
                                         "page has focus"));

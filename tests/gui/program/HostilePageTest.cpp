@@ -5,6 +5,7 @@
 #include "PageScript.h"
 #include "Processes.h"
 #include "browser/BrowserTesting.h"
+#include "vcl/gtk/GtkControl.h"
 
 #include <csignal>
 #include <functional>
@@ -108,7 +109,7 @@ TEST_P(Hostile, WindowKeepsWorkingAndTheNextClickRenders) {
     SetMemo("<p id=next>next</p>");
     ClickButton();
     EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("next"), "next", 60s));
-    EXPECT_TRUE(Form1->GetWindow().get_visible());
+    EXPECT_TRUE(Platform::GtkWindowOf(*Form1).get_visible());
     EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows) << "a window came or went";
 }
 

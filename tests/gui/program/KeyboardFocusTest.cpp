@@ -6,6 +6,7 @@
 
 #include "PageScript.h"
 
+#include "vcl/gtk/GtkControl.h"
 #include <ostream>
 
 namespace ProgramTests {
@@ -30,7 +31,7 @@ class KeyboardFocus : public WithRealBrowser {
 protected:
     void SetUp() override {
         WithRealBrowser::SetUp();
-        Gtk::Window& window = Form1->GetWindow();
+        Gtk::Window& window = Platform::GtkWindowOf(*Form1);
         watch_ = window.signal_set_focus().connect([this](Gtk::Widget*) { Note(); });
         ASSERT_TRUE(RunUntil([&] { return window.is_active() && Active() != nullptr; }, 30s))
             << "the window never became active";
@@ -46,7 +47,7 @@ protected:
     // the first being the one it was in before.
     std::vector<std::string> Press(const Key& key) {
         trail_ = {Active()};
-        GuiTests::SendKey(Form1->GetWindow(), key.keyval, key.modifiers);
+        GuiTests::SendKey(Platform::GtkWindowOf(*Form1), key.keyval, key.modifiers);
         Settle();
         std::vector<std::string> names;
         for (const TWinControl* control : trail_) {
@@ -118,7 +119,7 @@ private:
 
 TEST_F(KeyboardFocus, TheFirstFocusGoesToTheEnginesOwnView) {
     EXPECT_EQ(Active(), Form1->WebBrowser1);
-    const Gtk::Widget* focus = Form1->GetWindow().get_focus();
+    const Gtk::Widget* focus = Platform::GtkWindowOf(*Form1).get_focus();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->gobj(), Engine()->View());
 }
@@ -175,7 +176,7 @@ TEST_F(KeyboardFocus, TabVisitsThePagesLinksAndFieldsAndThenLeavesThePane) {
 
     ExpectInPage(ShiftTab, "three");
     // Keys reach the page's field, none is kept back from an earlier Tab.
-    GuiTests::SendKey(Form1->GetWindow(), GDK_KEY_x);
+    GuiTests::SendKey(Platform::GtkWindowOf(*Form1), GDK_KEY_x);
     EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.getElementById('three').value", "x"));
     ExpectInPage(ShiftTab, "two");
     ExpectInPage(ShiftTab, "one");
@@ -213,11 +214,11 @@ TEST_F(KeyboardFocus, InTheMemoEnterStartsALineAndTabMovesOnAndNeitherPressesThe
     Form1->Memo1->SetText("ab");
     Form1->Memo1->SetFocus();
     ASSERT_EQ(Active(), Form1->Memo1);
-    Glib::RefPtr<Gtk::TextBuffer> buffer = Form1->Memo1->GetTextView().get_buffer();
+    Glib::RefPtr<Gtk::TextBuffer> buffer = Platform::GtkTextViewOf(*Form1->Memo1).get_buffer();
     buffer->place_cursor(buffer->end());
     const unsigned long navigations = Engine()->NavigationsStarted();
 
-    Gtk::Window& window = Form1->GetWindow();
+    Gtk::Window& window = Platform::GtkWindowOf(*Form1);
     GuiTests::SendKey(window, GDK_KEY_Return);
     GuiTests::SendKey(window, GDK_KEY_c);
     EXPECT_EQ(Form1->Memo1->GetText(), "ab\r\nc");

@@ -5,6 +5,7 @@
 
 #include "PageScript.h"
 
+#include "vcl/gtk/GtkControl.h"
 #include <gtkmm/clipboard.h>
 
 namespace ProgramTests {
@@ -28,13 +29,13 @@ TEST_F(LargePaste, HundredMegabytesPastedIntoTheMemoRenderAndTheNextClickWorks) 
     page.shrink_to_fit();
 
     // As a user pastes: everything selected, then Ctrl+V into the memo.
-    Form1->Memo1->GetTextView().grab_focus();
-    GuiTests::SendKey(Form1->GetWindow(), GDK_KEY_a, GDK_CONTROL_MASK);
-    GuiTests::SendKey(Form1->GetWindow(), GDK_KEY_v, GDK_CONTROL_MASK);
+    Platform::GtkTextViewOf(*Form1->Memo1).grab_focus();
+    GuiTests::SendKey(Platform::GtkWindowOf(*Form1), GDK_KEY_a, GDK_CONTROL_MASK);
+    GuiTests::SendKey(Platform::GtkWindowOf(*Form1), GDK_KEY_v, GDK_CONTROL_MASK);
     ASSERT_TRUE(GuiTests::RunUntil(
         [&] {
             Pump(10ms);
-            return Form1->Memo1->GetTextView().get_buffer()->get_char_count() >=
+            return Platform::GtkTextViewOf(*Form1->Memo1).get_buffer()->get_char_count() >=
                    static_cast<int>(pasted);
         },
         60s));
@@ -46,7 +47,7 @@ TEST_F(LargePaste, HundredMegabytesPastedIntoTheMemoRenderAndTheNextClickWorks) 
     SetMemo("<p id=next>next</p>");
     ClickButton();
     EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("next"), "next", 120s));
-    EXPECT_TRUE(Form1->GetWindow().get_visible());
+    EXPECT_TRUE(Platform::GtkWindowOf(*Form1).get_visible());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "PageScript.h"
 #include "vcl/Screen.h"
+#include "vcl/gtk/GtkControl.h"
+#include "vcl/gtk/ScrollingClient.h"
 
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
@@ -37,7 +39,7 @@ double pageScale = 1.0;
 class Shot {
 public:
     Shot() {
-        Glib::RefPtr<Gdk::Window> window = Form1->GetWindow().get_window();
+        Glib::RefPtr<Gdk::Window> window = Platform::GtkWindowOf(*Form1).get_window();
         pixbuf_ = Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height());
     }
     int Width() const { return pixbuf_->get_width(); }
@@ -74,7 +76,8 @@ struct Geometry {
 };
 
 Geometry CurrentGeometry() {
-    return {PlacementOf(*Form1->WebBrowser1->GetWidget()), PlacementOf(Form1->GetControlPlane())};
+    return {PlacementOf(Platform::GtkWidgetOf(*Form1->WebBrowser1)),
+            PlacementOf(Platform::ClientAreaOf(*Form1).GetPlane())};
 }
 
 bool Inside(const Placement& area, int x, int y) {
@@ -174,28 +177,30 @@ protected:
     static void MakeSmaller() {
         // Narrower than the controls by far, and lower by little, so that even scrolled
         // to the far end the page's first lines still show.
-        const Placement pane = PlacementOf(*Form1->WebBrowser1->GetWidget());
+        const Placement pane = PlacementOf(Platform::GtkWidgetOf(*Form1->WebBrowser1));
         int thickness = 0;
         int natural = 0;
-        Form1->GetHorzScrollBar().get_preferred_height(thickness, natural);
-        ASSERT_TRUE(GuiTests::ResizeAndWait(Form1->GetWindow(), pane.width + 120,
+        Platform::ClientAreaOf(*Form1).GetHorizontalBar().get_preferred_height(thickness, natural);
+        ASSERT_TRUE(GuiTests::ResizeAndWait(Platform::GtkWindowOf(*Form1), pane.width + 120,
                                             pane.height - 12 + thickness));
     }
 
     static void ScrollTo(int x, int y) {
-        Form1->GetClientArea().ScrollTo(x, y);
+        Platform::ClientAreaOf(*Form1).ScrollTo(x, y);
         ASSERT_TRUE(GuiTests::RunUntil([&] {
-            const Placement pane = PlacementOf(*Form1->WebBrowser1->GetWidget());
+            const Placement pane = PlacementOf(Platform::GtkWidgetOf(*Form1->WebBrowser1));
             const Placement view = PlacementOf(*Glib::wrap(GTK_WIDGET(View())));
-            return pane.x == -Form1->GetClientArea().GetScrollX() &&
-                   pane.y == -Form1->GetClientArea().GetScrollY() && view == pane;
+            return pane.x == -Platform::ClientAreaOf(*Form1).GetScrollX() &&
+                   pane.y == -Platform::ClientAreaOf(*Form1).GetScrollY() && view == pane;
         }));
     }
     static int FarX() {
-        return Form1->GetHorzScrollBar().get_adjustment()->get_upper() - Form1->GetClientWidth();
+        return Platform::ClientAreaOf(*Form1).GetHorizontalBar().get_adjustment()->get_upper() -
+               Form1->GetClientWidth();
     }
     static int FarY() {
-        return Form1->GetVertScrollBar().get_adjustment()->get_upper() - Form1->GetClientHeight();
+        return Platform::ClientAreaOf(*Form1).GetVerticalBar().get_adjustment()->get_upper() -
+               Form1->GetClientHeight();
     }
 
     // Waits until a screenshot shows the field's border at the body margin from the pane's
@@ -214,8 +219,9 @@ protected:
             last->Save(when);
         }
         EXPECT_TRUE(drawn) << when << ": the first ink is at (" << corner.x << "," << corner.y
-                           << ") of the pane, scrolled to " << Form1->GetClientArea().GetScrollX()
-                           << "," << Form1->GetClientArea().GetScrollY();
+                           << ") of the pane, scrolled to "
+                           << Platform::ClientAreaOf(*Form1).GetScrollX() << ","
+                           << Platform::ClientAreaOf(*Form1).GetScrollY();
     }
 
     // Waits until the pane's visible part matches the reference pixel by pixel.
@@ -235,8 +241,8 @@ protected:
         EXPECT_TRUE(same) << when << ": " << difference * 100
                           << "% of the pane's pixels differ from where the page was drawn "
                              "unscrolled, scrolled to "
-                          << Form1->GetClientArea().GetScrollX() << ","
-                          << Form1->GetClientArea().GetScrollY();
+                          << Platform::ClientAreaOf(*Form1).GetScrollX() << ","
+                          << Platform::ClientAreaOf(*Form1).GetScrollY();
     }
 };
 
@@ -268,7 +274,7 @@ TEST_P(PaneDrawing, ThePageSitsAtThePanesTopLeftAtEveryScrollOffset) {
 void ClickAt(int x, int y) {
     int originX = 0;
     int originY = 0;
-    Form1->GetWindow().get_window()->get_origin(originX, originY);
+    Platform::GtkWindowOf(*Form1).get_window()->get_origin(originX, originY);
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     XTestFakeMotionEvent(display, -1, originX + x, originY + y, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
@@ -295,8 +301,8 @@ TEST_P(PaneDrawing, AClickWhereTheOnSwitchIsDrawnStartsTheClockWhileScrolled) {
     // away from where the pane's corner is.
     ScrollTo(std::min(FarX(), switchX - 6), std::min(FarY(), switchY - 6));
     if (PixelsPerInch > 96 || GetParam().smaller != SizeCase::Never) {
-        ASSERT_GT(Form1->GetClientArea().GetScrollX(), 0);
-        ASSERT_GT(Form1->GetClientArea().GetScrollY(), 0);
+        ASSERT_GT(Platform::ClientAreaOf(*Form1).GetScrollX(), 0);
+        ASSERT_GT(Platform::ClientAreaOf(*Form1).GetScrollY(), 0);
     }
     ExpectSamePage(reference, unscrolled, "scrolled to the switch");
     const Geometry g = CurrentGeometry();

@@ -4,8 +4,10 @@
 #include "browser/WebBrowserClass.h"
 #include "browser/WebBrowserControl.h"
 #include "com/ComObject.h"
+#include "com/Variant.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
+#include "vcl/gtk/GtkControl.h"
 
 #include <clocale>
 
@@ -78,7 +80,7 @@ void WithRealBrowser::MakeWindow(const char* locale) {
     Application->CreateForm(__classid(TForm1), &Form1);
     ASSERT_NE(Form1, nullptr);
     Form1->Show();
-    ASSERT_TRUE(GuiTests::RunUntil([] { return Form1->GetWindow().get_mapped(); }));
+    ASSERT_TRUE(GuiTests::RunUntil([] { return Platform::GtkWindowOf(*Form1).get_mapped(); }));
     ASSERT_NE(Engine(), nullptr);
 }
 
@@ -115,7 +117,7 @@ void WithRealBrowser::Pump(std::chrono::milliseconds duration) {
 }
 
 void WithRealBrowser::ClickButton() {
-    Form1->BitBtn1->GetButton().clicked();
+    Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
     Pump(std::chrono::milliseconds(20));
 }
 

@@ -3,6 +3,7 @@
 // browser control never does; the focus with the real pane is tested with the program's own
 // window (tests/gui/program/KeyboardFocusTest.cpp).
 #include "VclTestSupport.h"
+#include "vcl/gtk/GtkControl.h"
 
 namespace GuiTests {
 namespace {
@@ -20,9 +21,9 @@ TEST_P(FocusSkips, ControlsThatActLikeLabelsOrNeverActivateAreNoTabStops) {
     ShowAndWait(*form);
     ASSERT_TRUE(RunUntil([&] { return Active(*form) != nullptr; }));
     EXPECT_EQ(Active(*form), form->BitBtn1);
-    SendKey(form->GetWindow(), GDK_KEY_Tab);
+    SendKey(Platform::GtkWindowOf(*form), GDK_KEY_Tab);
     EXPECT_EQ(Active(*form), form->Memo1);
-    SendKey(form->GetWindow(), GDK_KEY_Tab);
+    SendKey(Platform::GtkWindowOf(*form), GDK_KEY_Tab);
     EXPECT_EQ(Active(*form), form->BitBtn1);
 }
 

@@ -2,6 +2,7 @@
 // main form's close. Where the window and its controls show on screen, with the real browser
 // control and at each resolution, is ScalingTest's.
 #include "VclTestSupport.h"
+#include "vcl/gtk/GtkControl.h"
 
 namespace GuiTests {
 namespace {
@@ -17,8 +18,8 @@ TEST_F(FormLayout, TheLayoutMakesTheControlsAndBindsThem) {
     ASSERT_NE(form->Memo1, nullptr);
     EXPECT_EQ(form->FindComponent("memo1"), form->Memo1);
     EXPECT_EQ(form->BitBtn1->GetCaption(), "BitBtn1");
-    EXPECT_EQ(form->GetWindow().get_title(), "Form1");
-    EXPECT_FALSE(form->GetWindow().get_visible()) << "forms stay hidden until shown";
+    EXPECT_EQ(Platform::GtkWindowOf(*form).get_title(), "Form1");
+    EXPECT_FALSE(Platform::GtkWindowOf(*form).get_visible()) << "forms stay hidden until shown";
 }
 
 TEST_F(FormLayout, MemoHoldsTheStoredLinesOfEachKind) {
@@ -42,7 +43,8 @@ TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
         [&] {
             // What the window manager sends for the close button, Alt+F4 or wmctrl -c.
             GdkEvent* event = gdk_event_new(GDK_DELETE);
-            event->any.window = GDK_WINDOW(g_object_ref(form->GetWindow().get_window()->gobj()));
+            event->any.window =
+                GDK_WINDOW(g_object_ref(Platform::GtkWindowOf(*form).get_window()->gobj()));
             event->any.send_event = TRUE;
             gtk_main_do_event(event);
             gdk_event_free(event);
@@ -52,8 +54,8 @@ TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
     Application->Run();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(Application->GetTerminated());
-    EXPECT_TRUE(form->GetWindow().get_visible());
-    EXPECT_TRUE(form->GetWindow().get_mapped());
+    EXPECT_TRUE(Platform::GtkWindowOf(*form).get_visible());
+    EXPECT_TRUE(Platform::GtkWindowOf(*form).get_mapped());
     Platform::RunExitProcs();
     EXPECT_EQ(TForm1::Alive, 0) << "the teardown Run registered takes the forms down";
 }

@@ -3,6 +3,7 @@
 #include "VclTestSupport.h"
 
 #include "vcl/LayoutReader.h"
+#include "vcl/gtk/GtkControl.h"
 
 #include <cstdlib>
 
@@ -135,7 +136,7 @@ TEST_F(CreateFormFailure, AControlWithoutInPlaceObjectFailsTheFirstShowing) {
         EXPECT_EQ(e.Message, "OLE control activation failed");
         EXPECT_EQ(e.ClassName(), "EOleError");
     }
-    EXPECT_FALSE(form->GetWindow().get_visible());
+    EXPECT_FALSE(Platform::GtkWindowOf(*form).get_visible());
     EXPECT_FALSE(form->WebBrowser1->HandleAllocated());
     Platform::RunExitProcs();
     EXPECT_EQ(TForm1::Alive, 0);
@@ -164,7 +165,7 @@ TEST_F(CreateFormFailure, ExtremeValuesStayWithinWhatTheDisplayCanShow) {
     EXPECT_EQ(form->Memo1->GetText(), "ab\r\n");
     form->ScaleForScreen();
     ShowAndWait(*form);
-    EXPECT_TRUE(form->GetWindow().get_mapped());
+    EXPECT_TRUE(Platform::GtkWindowOf(*form).get_mapped());
 }
 
 struct ReadErrorCase {

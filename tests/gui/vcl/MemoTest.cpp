@@ -1,6 +1,7 @@
 // The memo: keys, word wrap, and its narrow text, byte for byte in each ANSI code page.
 #include "VclTestSupport.h"
 
+#include "vcl/gtk/GtkControl.h"
 #include <clocale>
 #include <cstring>
 
@@ -10,7 +11,7 @@ namespace {
 using Memo = VclTest;
 
 std::string BufferText(TMemo& memo) {
-    Glib::RefPtr<Gtk::TextBuffer> buffer = memo.GetTextView().get_buffer();
+    Glib::RefPtr<Gtk::TextBuffer> buffer = Platform::GtkTextViewOf(memo).get_buffer();
     return buffer->get_text(buffer->begin(), buffer->end(), true).raw();
 }
 
@@ -31,11 +32,11 @@ TEST_F(Memo, EnterStartsALineTabMovesOnAndNeitherPressesTheButton) {
     int clicks = 0;
     form->onButton = [&](TObject*) { ++clicks; };
     ShowAndWait(*form);
-    Gtk::Window& window = form->GetWindow();
+    Gtk::Window& window = Platform::GtkWindowOf(*form);
     form->Memo1->SetText("ab");
     form->Memo1->SetFocus();
     ASSERT_EQ(form->GetActiveControl(), form->Memo1);
-    Glib::RefPtr<Gtk::TextBuffer> buffer = form->Memo1->GetTextView().get_buffer();
+    Glib::RefPtr<Gtk::TextBuffer> buffer = Platform::GtkTextViewOf(*form->Memo1).get_buffer();
     buffer->place_cursor(buffer->end());
 
     SendKey(window, GDK_KEY_Return);
@@ -53,7 +54,7 @@ TEST_F(Memo, EnterStartsALineTabMovesOnAndNeitherPressesTheButton) {
     SendKey(window, GDK_KEY_Escape);
     RunFor(50ms);
     EXPECT_EQ(clicks, 0);
-    EXPECT_FALSE(form->BitBtn1->GetButton().has_default());
+    EXPECT_FALSE(Platform::GtkButtonOf(*form->BitBtn1).has_default());
 }
 
 TEST_F(Memo, AWrappedLineReadsBackWithOnlyItsOwnLineBreak) {
@@ -66,7 +67,7 @@ TEST_F(Memo, AWrappedLineReadsBackWithOnlyItsOwnLineBreak) {
     form->Memo1->Lines->Add(line);
     ShowAndWait(*form);
 
-    Gtk::TextView& view = form->Memo1->GetTextView();
+    Gtk::TextView& view = Platform::GtkTextViewOf(*form->Memo1);
     ASSERT_TRUE(RunUntil([&] {
         Gtk::TextIter start = view.get_buffer()->begin();
         Gdk::Rectangle first;
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(AnsiCodePages, MemoCodePage,
 TEST_F(Memo, TextTheCodePageLacksReadsAsQuestionMarks) {
     ASSERT_NE(std::setlocale(LC_ALL, "en_US.ISO-8859-1"), nullptr);
     TMemo* memo = CreateMainForm()->Memo1;
-    memo->GetTextView().get_buffer()->set_text("\xE5\x85\xB3\xE5\xBC\x80 \xC3\xA9");
+    Platform::GtkTextViewOf(*memo).get_buffer()->set_text("\xE5\x85\xB3\xE5\xBC\x80 \xC3\xA9");
     EXPECT_EQ(memo->GetText(), "?? \xE9");
     std::setlocale(LC_ALL, "C");
 }
@@ -179,7 +180,7 @@ class MemoLineBreaks : public VclTest, public testing::WithParamInterface<LineBr
 
 TEST_P(MemoLineBreaks, EveryLineBreakOfTheBufferReadsAsOneCrLf) {
     TMemo* memo = CreateMainForm()->Memo1;
-    memo->GetTextView().get_buffer()->set_text(GetParam().buffer);
+    Platform::GtkTextViewOf(*memo).get_buffer()->set_text(GetParam().buffer);
     EXPECT_EQ(memo->GetText(), GetParam().text);
     const int length = memo->GetTextLen();
     EXPECT_EQ(TextBuf(*memo, length + 1), GetParam().text);
@@ -216,7 +217,7 @@ TEST_F(Memo, TenMegabytesGoThroughTextLenAndTextBuf) {
     while (text.size() < 10'000'000) {
         text += line + "\n";
     }
-    memo->GetTextView().get_buffer()->set_text(text);
+    Platform::GtkTextViewOf(*memo).get_buffer()->set_text(text);
     std::string expected;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\n', start);
@@ -233,7 +234,7 @@ TEST_F(Memo, TenMegabytesGoThroughTextLenAndTextBuf) {
 
 // The colour the style gives the memo's selection, with the memo focused or not.
 GdkRGBA SelectionBackground(TMemo& memo, bool focused) {
-    GtkWidget* view = GTK_WIDGET(memo.GetTextView().gobj());
+    GtkWidget* view = GTK_WIDGET(Platform::GtkTextViewOf(memo).gobj());
     GtkWidgetPath* path = gtk_widget_path_copy(gtk_widget_get_path(view));
     gtk_widget_path_iter_set_state(path, gtk_widget_path_length(path) - 1,
                                    focused ? GTK_STATE_FLAG_FOCUSED : GTK_STATE_FLAG_NORMAL);
@@ -256,14 +257,14 @@ GdkRGBA SelectionBackground(TMemo& memo, bool focused) {
 
 TEST_F(Memo, WrapsWordsWithoutBarsAndHidesItsSelectionUnfocused) {
     TMemo* memo = CreateMainForm()->Memo1;
-    EXPECT_EQ(memo->GetTextView().get_wrap_mode(), Gtk::WRAP_WORD_CHAR);
-    EXPECT_FALSE(memo->GetTextView().get_accepts_tab());
+    EXPECT_EQ(Platform::GtkTextViewOf(*memo).get_wrap_mode(), Gtk::WRAP_WORD_CHAR);
+    EXPECT_FALSE(Platform::GtkTextViewOf(*memo).get_accepts_tab());
     Gtk::PolicyType horizontal;
     Gtk::PolicyType vertical;
-    memo->GetScroller().get_policy(horizontal, vertical);
+    Platform::GtkScrollerOf(*memo).get_policy(horizontal, vertical);
     EXPECT_EQ(horizontal, Gtk::POLICY_NEVER);
     EXPECT_EQ(vertical, Gtk::POLICY_EXTERNAL);
-    EXPECT_EQ(memo->GetScroller().get_shadow_type(), Gtk::SHADOW_IN);
+    EXPECT_EQ(Platform::GtkScrollerOf(*memo).get_shadow_type(), Gtk::SHADOW_IN);
 
     // No selection is drawn while the memo is unfocused.
     EXPECT_EQ(SelectionBackground(*memo, false).alpha, 0.0);

@@ -2,6 +2,7 @@
 // at the toolkit's boundary, reported in the message-loop error report, and the loop goes on.
 #include "VclTestSupport.h"
 
+#include "vcl/gtk/GtkControl.h"
 #include <stdexcept>
 
 namespace GuiTests {
@@ -13,7 +14,7 @@ TEST_F(MessageLoop, ClickRunsOnClickWithTheButtonAsSender) {
     TForm1* form = CreateMainForm();
     TObject* sender = nullptr;
     form->onButton = [&](TObject* s) { sender = s; };
-    form->BitBtn1->GetButton().clicked();
+    Platform::GtkButtonOf(*form->BitBtn1).clicked();
     EXPECT_EQ(sender, form->BitBtn1);
 }
 
@@ -43,7 +44,7 @@ TEST_P(MessageLoopReport, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
     Glib::signal_timeout().connect(
         [&] {
             if (clicks == 0 || (clicks == 1 && answerer.Count() == 1)) {
-                form->BitBtn1->GetButton().clicked();
+                Platform::GtkButtonOf(*form->BitBtn1).clicked();
             }
             return clicks < 2;
         },
@@ -61,7 +62,7 @@ TEST_P(MessageLoopReport, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
     EXPECT_TRUE(box.iconShown);
     EXPECT_TRUE(box.iconDrawn);
     EXPECT_TRUE(box.modal);
-    EXPECT_EQ(box.transientFor, &form->GetWindow());
+    EXPECT_EQ(box.transientFor, &Platform::GtkWindowOf(*form));
     EXPECT_EQ(box.buttons, 1);
     EXPECT_TRUE(box.hasOk);
     Platform::RunExitProcs();
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MessageLoop, ProcessMessagesRaisesWhatAHandlerLeftPending) {
     TForm1* form = CreateMainForm();
     form->onButton = [](TObject*) { throw EOleError("from the handler"); };
-    form->BitBtn1->GetButton().clicked();
+    Platform::GtkButtonOf(*form->BitBtn1).clicked();
     try {
         Application->ProcessMessages();
         FAIL() << "nothing raised";

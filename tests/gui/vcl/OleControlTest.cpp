@@ -3,6 +3,8 @@
 #include "VclTestSupport.h"
 
 #include "com/ComObject.h"
+#include "com/Variant.h"
+#include "vcl/gtk/GtkControl.h"
 
 namespace GuiTests {
 namespace {
@@ -40,14 +42,14 @@ TEST_F(OleControl, FirstShowingLoadsTheStateConnectsEventsAndActivatesInPlace) {
     EXPECT_EQ(fakeLog.sinksHeld, 1);
     EXPECT_TRUE(fakeLog.siteGiven);
     EXPECT_EQ(fakeLog.activationParent, pane->GetHandle());
-    EXPECT_EQ(Platform::WidgetOf(pane->GetHandle()), GTK_WIDGET(pane->GetFixed().gobj()));
+    EXPECT_EQ(Platform::WidgetOf(pane->GetHandle()), GTK_WIDGET(Platform::GtkSiteOf(*pane).gobj()));
     EXPECT_EQ(fakeLog.activationRect.left, 0);
     EXPECT_EQ(fakeLog.activationRect.top, 0);
     EXPECT_EQ(fakeLog.activationRect.right, 300);
     EXPECT_EQ(fakeLog.activationRect.bottom, 345);
     ASSERT_NE(fakeLog.widget, nullptr);
     EXPECT_EQ(gtk_widget_get_parent(static_cast<GtkWidget*>(fakeLog.widget)),
-              GTK_WIDGET(pane->GetFixed().gobj()));
+              GTK_WIDGET(Platform::GtkSiteOf(*pane).gobj()));
     // The object reported the extent it was given, so the pane kept its size.
     EXPECT_EQ(pane->GetWidth(), 300);
     EXPECT_EQ(pane->GetHeight(), 345);
@@ -97,7 +99,7 @@ TEST_F(OleControl, ExtentFollowsThePaneAndARefusalKeepsItsSize) {
     EXPECT_EQ(fakeLog.objectRects.back().right, 200);
     EXPECT_EQ(fakeLog.objectRects.back().bottom, 100);
     EXPECT_TRUE(RunUntil([&] {
-        return PlacementOf(pane->GetFixed()) == Placement{0, 0, 200, 100};
+        return PlacementOf(Platform::GtkSiteOf(*pane)) == Placement{0, 0, 200, 100};
     }));
 
     const std::size_t asked = fakeLog.extents.size();
@@ -111,7 +113,7 @@ TEST_F(OleControl, ExtentFollowsThePaneAndARefusalKeepsItsSize) {
     EXPECT_EQ(pane->GetWidth(), 200);
     EXPECT_EQ(pane->GetHeight(), 100);
     RunFor(100ms);
-    EXPECT_EQ(PlacementOf(pane->GetFixed()), (Placement{4, 0, 200, 100}));
+    EXPECT_EQ(PlacementOf(Platform::GtkSiteOf(*pane)), (Placement{4, 0, 200, 100}));
 }
 
 TEST_F(OleControl, ActivationTakesTheSizeTheObjectReports) {

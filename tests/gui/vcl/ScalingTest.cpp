@@ -7,6 +7,8 @@
 
 #include <gtkmm/stylecontext.h>
 
+#include "vcl/gtk/GtkControl.h"
+#include "vcl/gtk/ScrollingClient.h"
 #include <ostream>
 
 namespace GuiTests {
@@ -70,8 +72,8 @@ TEST_F(Scaling, ControlsFollowTheFontAndTheWindowKeepsItsPlace) {
     }
 
     ShowAndWait(*form);
-    EXPECT_EQ(PlacementOf(*form->BitBtn1->GetWidget()), ScaledButton());
-    EXPECT_EQ(PlacementOf(*form->Memo1->GetWidget()), ScaledMemo());
+    EXPECT_EQ(PlacementOf(Platform::GtkWidgetOf(*form->BitBtn1)), ScaledButton());
+    EXPECT_EQ(PlacementOf(Platform::GtkWidgetOf(*form->Memo1)), ScaledMemo());
     EXPECT_EQ(form->BitBtn1->GetLeft(), ScaledButton().x);
     EXPECT_EQ(form->Memo1->GetWidth(), ScaledMemo().width);
 
@@ -83,27 +85,27 @@ TEST_F(Scaling, ControlsFollowTheFontAndTheWindowKeepsItsPlace) {
     EXPECT_EQ(extent.cy, 9128);
     const Placement pane{0, 0, MulDiv(extent.cx, PixelsPerInch, 2540),
                          MulDiv(extent.cy, PixelsPerInch, 2540)};
-    EXPECT_EQ(PlacementOf(*form->WebBrowser1->GetWidget()), pane);
+    EXPECT_EQ(PlacementOf(Platform::GtkWidgetOf(*form->WebBrowser1)), pane);
     EXPECT_EQ(form->WebBrowser1->GetWidth(), pane.width);
     // The engine's view fills the pane, at the pane's own place.
     WebKitWebView* view = ViewOf(*form);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(PlacementOf(*Glib::wrap(GTK_WIDGET(view))), pane);
 
-    const Gdk::Rectangle frame = FrameOf(form->GetWindow());
+    const Gdk::Rectangle frame = FrameOf(Platform::GtkWindowOf(*form));
     EXPECT_EQ(frame.get_x(), 192);
     EXPECT_EQ(frame.get_y(), 107);
     EXPECT_EQ(frame.get_width(), 544);
     EXPECT_EQ(frame.get_height(), 375);
     // Only from 120 pixels per inch on do the scaled controls outgrow the stored window.
     const bool outgrown = PixelsPerInch > 96;
-    EXPECT_EQ(Shown(form->GetHorzScrollBar()), outgrown);
-    EXPECT_EQ(Shown(form->GetVertScrollBar()), outgrown);
+    EXPECT_EQ(Shown(Platform::ClientAreaOf(*form).GetHorizontalBar()), outgrown);
+    EXPECT_EQ(Shown(Platform::ClientAreaOf(*form).GetVerticalBar()), outgrown);
     // The scroll bars' range is the area the controls cover, or the client area if larger.
-    EXPECT_EQ(form->GetHorzScrollBar().get_adjustment()->get_upper(),
+    EXPECT_EQ(Platform::ClientAreaOf(*form).GetHorizontalBar().get_adjustment()->get_upper(),
               std::max(form->GetClientWidth(), ScaledMemo().x + ScaledMemo().width));
     EXPECT_EQ(
-        form->GetVertScrollBar().get_adjustment()->get_upper(),
+        Platform::ClientAreaOf(*form).GetVerticalBar().get_adjustment()->get_upper(),
         std::max({form->GetClientHeight(), pane.height, ScaledButton().y + ScaledButton().height}));
     if (!outgrown) {
         EXPECT_EQ(form->GetClientWidth(), 544);
@@ -111,10 +113,11 @@ TEST_F(Scaling, ControlsFollowTheFontAndTheWindowKeepsItsPlace) {
     }
 
     // The controls draw their text in the form's font at its new size.
-    const Pango::FontDescription font = form->Memo1->GetTextView().get_style_context()->get_font();
+    const Pango::FontDescription font =
+        Platform::GtkTextViewOf(*form->Memo1).get_style_context()->get_font();
     EXPECT_EQ(font.get_family(), "MS Sans Serif");
     // A size in points counts at the desktop's resolution.
-    const double resolution = form->GetWindow().get_screen()->get_resolution();
+    const double resolution = Platform::GtkWindowOf(*form).get_screen()->get_resolution();
     EXPECT_NEAR(resolution, PixelsPerInch, 0.01);
     const double pixels = font.get_size() / double(Pango::SCALE) *
                           (font.get_size_is_absolute() ? 1.0 : resolution / 72.0);
@@ -143,34 +146,35 @@ class ScrollBars : public VclRealBrowserTest,
 TEST_P(ScrollBars, ShowExactlyWhileTheClientAreaIsSmallerThanTheControls) {
     TForm1* form = CreateMainForm();
     ShowAndWait(*form);
-    const Placement pane = PlacementOf(*form->WebBrowser1->GetWidget());
+    const Placement pane = PlacementOf(Platform::GtkWidgetOf(*form->WebBrowser1));
     const int extentWidth = ScaledMemo().x + ScaledMemo().width;
     const int extentHeight = std::max(ScaledButton().y + ScaledButton().height, pane.height);
     int thickness = 0;
     int natural = 0;
-    form->GetVertScrollBar().get_preferred_width(thickness, natural);
+    Platform::ClientAreaOf(*form).GetVerticalBar().get_preferred_width(thickness, natural);
     ASSERT_GT(thickness, 0);
 
     for (const ScrollCase& c : GetParam()) {
         SCOPED_TRACE(c.name);
         const int width = extentWidth + c.widthOverExtent + (c.widthPlusBar ? thickness : 0);
         const int height = extentHeight + c.heightOverExtent + (c.heightPlusBar ? thickness : 0);
-        ASSERT_TRUE(ResizeAndWait(form->GetWindow(), width, height));
+        ASSERT_TRUE(ResizeAndWait(Platform::GtkWindowOf(*form), width, height));
         EXPECT_TRUE(RunUntil([&] {
-            return Shown(form->GetHorzScrollBar()) == c.horizontal &&
-                   Shown(form->GetVertScrollBar()) == c.vertical;
+            return Shown(Platform::ClientAreaOf(*form).GetHorizontalBar()) == c.horizontal &&
+                   Shown(Platform::ClientAreaOf(*form).GetVerticalBar()) == c.vertical;
         })) << "at "
-            << width << "x" << height << ": horizontal " << Shown(form->GetHorzScrollBar())
-            << ", vertical " << Shown(form->GetVertScrollBar());
+            << width << "x" << height << ": horizontal "
+            << Shown(Platform::ClientAreaOf(*form).GetHorizontalBar()) << ", vertical "
+            << Shown(Platform::ClientAreaOf(*form).GetVerticalBar());
         // The scroll bars take their room from the client area.
         EXPECT_EQ(form->GetClientWidth(), width - (c.vertical ? thickness : 0));
         EXPECT_EQ(form->GetClientHeight(), height - (c.horizontal ? thickness : 0));
         // Resizing never moves or resizes a control; nothing has been scrolled.
         EXPECT_EQ(form->BitBtn1->GetLeft(), ScaledButton().x);
         EXPECT_EQ(form->Memo1->GetWidth(), ScaledMemo().width);
-        EXPECT_EQ(PlacementOf(*form->BitBtn1->GetWidget()), ScaledButton());
-        EXPECT_EQ(PlacementOf(*form->Memo1->GetWidget()), ScaledMemo());
-        EXPECT_EQ(PlacementOf(*form->WebBrowser1->GetWidget()), pane);
+        EXPECT_EQ(PlacementOf(Platform::GtkWidgetOf(*form->BitBtn1)), ScaledButton());
+        EXPECT_EQ(PlacementOf(Platform::GtkWidgetOf(*form->Memo1)), ScaledMemo());
+        EXPECT_EQ(PlacementOf(Platform::GtkWidgetOf(*form->WebBrowser1)), pane);
     }
 }
 
@@ -189,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Resizing, ScrollBars,
 TEST_F(Scaling, ScrollingMovesTheControlsByTheOffset) {
     TForm1* form = CreateMainForm();
     ShowAndWait(*form);
-    const Placement pane = PlacementOf(*form->WebBrowser1->GetWidget());
-    ASSERT_TRUE(ResizeAndWait(form->GetWindow(), 400, 300));
-    Platform::ScrollingClient& client = form->GetClientArea();
+    const Placement pane = PlacementOf(Platform::GtkWidgetOf(*form->WebBrowser1));
+    ASSERT_TRUE(ResizeAndWait(Platform::GtkWindowOf(*form), 400, 300));
+    Platform::ScrollingClient& client = Platform::ClientAreaOf(*form);
     const int extentWidth = ScaledMemo().x + ScaledMemo().width;
     const int extentHeight = std::max(ScaledButton().y + ScaledButton().height, pane.height);
     const int farX = extentWidth - form->GetClientWidth();
@@ -213,19 +217,19 @@ TEST_F(Scaling, ScrollingMovesTheControlsByTheOffset) {
         client.ScrollTo(o.x, o.y);
         EXPECT_EQ(client.GetScrollX(), o.expectedX);
         EXPECT_EQ(client.GetScrollY(), o.expectedY);
-        EXPECT_EQ(form->GetHorzScrollBar().get_value(), o.expectedX);
-        EXPECT_EQ(form->GetVertScrollBar().get_value(), o.expectedY);
+        EXPECT_EQ(Platform::ClientAreaOf(*form).GetHorizontalBar().get_value(), o.expectedX);
+        EXPECT_EQ(Platform::ClientAreaOf(*form).GetVerticalBar().get_value(), o.expectedY);
         const auto at = [&](const Placement& placement) {
             return Moved(placement, o.expectedX, o.expectedY);
         };
         EXPECT_TRUE(RunUntil([&] {
-            return PlacementOf(*form->BitBtn1->GetWidget()) == at(ScaledButton()) &&
-                   PlacementOf(*form->Memo1->GetWidget()) == at(ScaledMemo()) &&
-                   PlacementOf(*form->WebBrowser1->GetWidget()) == at(pane) &&
+            return PlacementOf(Platform::GtkWidgetOf(*form->BitBtn1)) == at(ScaledButton()) &&
+                   PlacementOf(Platform::GtkWidgetOf(*form->Memo1)) == at(ScaledMemo()) &&
+                   PlacementOf(Platform::GtkWidgetOf(*form->WebBrowser1)) == at(pane) &&
                    PlacementOf(*Glib::wrap(GTK_WIDGET(view))) == at(pane);
         })) << "button "
-            << PlacementOf(*form->BitBtn1->GetWidget()) << ", pane "
-            << PlacementOf(*form->WebBrowser1->GetWidget()) << ", view "
+            << PlacementOf(Platform::GtkWidgetOf(*form->BitBtn1)) << ", pane "
+            << PlacementOf(Platform::GtkWidgetOf(*form->WebBrowser1)) << ", view "
             << PlacementOf(*Glib::wrap(GTK_WIDGET(view)));
         // The controls keep their own bounds; only where they show moves.
         EXPECT_EQ(form->BitBtn1->GetLeft(), ScaledButton().x);
@@ -234,10 +238,10 @@ TEST_F(Scaling, ScrollingMovesTheControlsByTheOffset) {
 
     // Made large enough again, the window shows everything from the origin.
     client.ScrollTo(farX, farY);
-    ASSERT_TRUE(ResizeAndWait(form->GetWindow(), extentWidth + 10, extentHeight + 10));
+    ASSERT_TRUE(ResizeAndWait(Platform::GtkWindowOf(*form), extentWidth + 10, extentHeight + 10));
     EXPECT_TRUE(RunUntil([&] {
         return client.GetScrollX() == 0 && client.GetScrollY() == 0 &&
-               PlacementOf(*form->BitBtn1->GetWidget()) == ScaledButton();
+               PlacementOf(Platform::GtkWidgetOf(*form->BitBtn1)) == ScaledButton();
     }));
 }
 
@@ -245,10 +249,10 @@ TEST_F(Scaling, ScrollingMovesTheControlsByTheOffset) {
 TEST_F(Scaling, TheWheelOverTheFormScrollsIt) {
     TForm1* form = CreateMainForm();
     ShowAndWait(*form);
-    ASSERT_TRUE(ResizeAndWait(form->GetWindow(), 400, 300));
-    Platform::ScrollingClient& client = form->GetClientArea();
+    ASSERT_TRUE(ResizeAndWait(Platform::GtkWindowOf(*form), 400, 300));
+    Platform::ScrollingClient& client = Platform::ClientAreaOf(*form);
     const auto wheel = [&](GdkScrollDirection direction) {
-        GdkWindow* target = form->GetControlPlane().get_window()->gobj();
+        GdkWindow* target = Platform::ClientAreaOf(*form).GetPlane().get_window()->gobj();
         GdkEvent* event = gdk_event_new(GDK_SCROLL);
         event->scroll.window = GDK_WINDOW(g_object_ref(target));
         event->scroll.send_event = TRUE;

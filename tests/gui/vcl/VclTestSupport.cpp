@@ -7,6 +7,7 @@
 #include "com/ComObject.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
+#include "vcl/gtk/GtkControl.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/window.h>
@@ -71,7 +72,7 @@ TForm1* VclTest::CreateMainForm() {
 
 void VclTest::ShowAndWait(TCustomForm& form) {
     form.Show();
-    ASSERT_TRUE(RunUntil([&] { return form.GetWindow().get_mapped(); }));
+    ASSERT_TRUE(RunUntil([&] { return Platform::GtkWindowOf(form).get_mapped(); }));
     RunFor(50ms);
 }
 

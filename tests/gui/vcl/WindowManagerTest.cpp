@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 
+#include "vcl/gtk/GtkControl.h"
 #include <cstdlib>
 #include <string>
 
@@ -37,7 +38,7 @@ TEST_F(WindowManager, TheStoredBoundsAreTheOuterFrame) {
     ASSERT_TRUE(RunUntil(HasWindowManager));
     TForm1* form = CreateMainForm();
     ShowAndWait(*form);
-    Gtk::Window& window = form->GetWindow();
+    Gtk::Window& window = Platform::GtkWindowOf(*form);
     const auto placed = [&] {
         const Gdk::Rectangle frame = FrameOf(window);
         return frame.get_x() == 192 && frame.get_y() == 107 && frame.get_width() == 544 &&
@@ -59,7 +60,7 @@ TEST_F(WindowManager, TheStoredBoundsAreTheOuterFrame) {
 
 // Whether the X server shows the window (the window manager unmaps a window it iconifies).
 bool ShownByServer(TCustomForm& form) {
-    Glib::RefPtr<Gdk::Window> window = form.GetWindow().get_window();
+    Glib::RefPtr<Gdk::Window> window = Platform::GtkWindowOf(form).get_window();
     if (!window) {
         return false;
     }
@@ -70,7 +71,7 @@ bool ShownByServer(TCustomForm& form) {
 }
 
 Gdk::WindowState StateOf(TCustomForm& form) {
-    Glib::RefPtr<Gdk::Window> window = form.GetWindow().get_window();
+    Glib::RefPtr<Gdk::Window> window = Platform::GtkWindowOf(form).get_window();
     return window ? window->get_state() : Gdk::WindowState(0);
 }
 
@@ -102,7 +103,7 @@ TEST_P(StartupShow, TheMainFormAppearsAsTheShowCommandSays) {
     // The state must hold for a while: a window manager may map a window before it
     // applies the state it was asked for.
     const auto matches = [&] {
-        Glib::RefPtr<Gdk::Window> window = form->GetWindow().get_window();
+        Glib::RefPtr<Gdk::Window> window = Platform::GtkWindowOf(*form).get_window();
         if (!window || (window->get_state() & c.state) != c.state ||
             ShownByServer(*form) != c.viewable) {
             return false;
@@ -110,7 +111,7 @@ TEST_P(StartupShow, TheMainFormAppearsAsTheShowCommandSays) {
         if (!c.stored) {
             return true;
         }
-        const Gdk::Rectangle frame = FrameOf(form->GetWindow());
+        const Gdk::Rectangle frame = FrameOf(Platform::GtkWindowOf(*form));
         return (window->get_state() & (Gdk::WINDOW_STATE_MAXIMIZED | Gdk::WINDOW_STATE_ICONIFIED |
                                        Gdk::WINDOW_STATE_FULLSCREEN)) == Gdk::WindowState(0) &&
                frame.get_x() == 192 && frame.get_y() == 107 && frame.get_width() == 544 &&
@@ -131,7 +132,7 @@ TEST_P(StartupShow, TheMainFormAppearsAsTheShowCommandSays) {
         },
         50);
     Application->Run();
-    const Gdk::Rectangle frame = FrameOf(form->GetWindow());
+    const Gdk::Rectangle frame = FrameOf(Platform::GtkWindowOf(*form));
     EXPECT_TRUE(reached) << "state " << StateOf(*form) << ", viewable " << ShownByServer(*form)
                          << ", frame " << frame.get_x() << "," << frame.get_y() << " "
                          << frame.get_width() << "x" << frame.get_height();
@@ -160,14 +161,14 @@ TEST_F(WindowManager, ACloseRequestFromOutsideEndsTheLoopAndTheWindowStays) {
     TForm1* form = CreateMainForm();
     Glib::signal_timeout().connect_once(
         [&] {
-            const auto id = GDK_WINDOW_XID(form->GetWindow().get_window()->gobj());
+            const auto id = GDK_WINDOW_XID(Platform::GtkWindowOf(*form).get_window()->gobj());
             const std::string command = "wmctrl -i -c " + std::to_string(id);
             EXPECT_EQ(std::system(command.c_str()), 0);
         },
         500);
     Application->Run();
     EXPECT_TRUE(Application->GetTerminated());
-    EXPECT_TRUE(form->GetWindow().get_mapped()) << "the window stays until the teardown";
+    EXPECT_TRUE(Platform::GtkWindowOf(*form).get_mapped()) << "the window stays until the teardown";
     Platform::RunExitProcs();
 }
 

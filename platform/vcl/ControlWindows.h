@@ -1,0 +1,104 @@
+// The windows that stand for controls on the screen. A control keeps its own state (bounds,
+// text, tab order) and asks its window to show it; a backend makes the windows of its toolkit
+// through the New...Window functions below. The GTK backend is in vcl/gtk.
+#pragma once
+
+#include "kernel/WinTypes.h"
+#include "rtl/AnsiString.h"
+
+#include <memory>
+
+class TButton;
+class TCustomForm;
+class TFont;
+class TMemo;
+
+namespace Platform {
+
+// What every control asks of its window.
+class ControlWindow {
+public:
+    virtual ~ControlWindow() = default;
+
+    virtual HWND Handle() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    // The size the window takes on its parent.
+    virtual void SetSize(int width, int height) = 0;
+    // Takes the window out of the parent it sits in.
+    virtual void Unplace() = 0;
+    // Whether the keyboard focus is in the window or in a window inside it.
+    virtual bool HasFocus() const = 0;
+    // Moves the keyboard focus into the window, entering from its start (forward) or its end;
+    // false when nothing in it takes the focus.
+    virtual bool TakeFocus(bool forward) = 0;
+};
+
+class ButtonWindow : public ControlWindow {
+public:
+    // "&" marks the access key, "&&" stands for "&" itself.
+    virtual void SetCaption(const AnsiString& caption) = 0;
+};
+
+// A push button; pressing it clicks `button`.
+std::unique_ptr<ButtonWindow> NewButtonWindow(TButton& button);
+
+// A multi-line edit. Its text is narrow text in the ANSI code page with CR LF line breaks.
+class MemoWindow : public ControlWindow {
+public:
+    virtual AnsiString GetText() const = 0;
+    virtual void SetText(const AnsiString& text) = 0;
+    virtual void AppendText(const AnsiString& text) = 0;
+    // The lines, but for the empty line after a final line break; one line without its break.
+    virtual int LineCount() const = 0;
+    virtual AnsiString LineText(int index) const = 0;
+    // A number that changes whenever the text does.
+    virtual unsigned long TextVersion() const = 0;
+    // Word wrap and the scroll bars that may show (horizontally only without word wrap).
+    virtual void SetLayout(bool wordWrap, bool horizontalBar, bool verticalBar) = 0;
+    virtual bool GetReadOnly() const = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+};
+
+std::unique_ptr<MemoWindow> NewMemoWindow(TMemo& memo);
+
+// The window an OLE object is activated in; the object puts a window of its own into it, and
+// the focus entering the site goes to that window.
+std::unique_ptr<ControlWindow> NewOleSiteWindow();
+
+// A form's top-level window: placement by outer frame, a client area that scrolls when the
+// window is smaller than the controls, the form's font, and the keyboard's moves between the
+// controls, which it asks `form` for.
+class FormWindow : public ControlWindow {
+public:
+    // The outer bounds; applied once the window has been placed.
+    virtual void SetBounds(int left, int top, int width, int height) = 0;
+    // Puts the window at the form's stored bounds before it first shows; later calls do
+    // nothing.
+    virtual void PlaceBeforeShowing() = 0;
+    // The client area's size, without frame and scroll bars.
+    virtual int ClientWidth() const = 0;
+    virtual int ClientHeight() const = 0;
+    // The frame's share of the outer size, once the window manager has told it; 0 before.
+    virtual int FrameWidth() const = 0;
+    virtual int FrameHeight() const = 0;
+
+    virtual void SetTitle(const AnsiString& title) = 0;
+    virtual void SetFont(const TFont& font) = 0;
+    virtual void Maximize() = 0;
+    // Starts as its task-bar button only, taking no focus from the window the user is in.
+    virtual void MinimizeWithoutActivation() = 0;
+
+    // Puts a control's window on the client area, or moves it there.
+    virtual void PutChild(ControlWindow& child, int left, int top) = 0;
+    virtual void MoveChild(ControlWindow& child, int left, int top) = 0;
+    // The area the controls cover; the scroll bars show while the client area is smaller.
+    virtual void SetClientExtent(int width, int height) = 0;
+
+    // Stops telling the form about the window's events: the form is going.
+    virtual void Detach() = 0;
+};
+
+std::unique_ptr<FormWindow> NewFormWindow(TCustomForm& form);
+
+} // namespace Platform
