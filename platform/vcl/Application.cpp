@@ -9,10 +9,7 @@
 #include "vcl/Resources.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StartupInfo.h"
-
-#include <gdkmm/pixbufloader.h>
-#include <glib.h>
-#include <gtkmm/window.h>
+#include "vcl/Toolkit.h"
 
 #include <cstring>
 
@@ -32,12 +29,7 @@ TApplication::~TApplication() {
 
 void TApplication::SetTitle(const AnsiString& title) {
     title_ = title;
-    // GLib keeps the first name it is given and complains about later ones.
-    static bool named = false;
-    if (!named) {
-        named = true;
-        g_set_application_name(Platform::AnsiToUtf8(title).c_str());
-    }
+    Platform::SetProgramDisplayName(title);
 }
 
 void TApplication::CreateForm(TComponentClass InstanceClass, void* Reference) {
@@ -94,13 +86,13 @@ void TApplication::Run() {
 void TApplication::HandleMessage() {
     // One that is already waiting goes first, rather than after a wait for a new message.
     RaisePending();
-    g_main_context_iteration(nullptr, TRUE);
+    Platform::HandleToolkitMessage(true);
     RaisePending();
 }
 
 void TApplication::ProcessMessages() {
-    while (g_main_context_pending(nullptr)) {
-        g_main_context_iteration(nullptr, FALSE);
+    while (Platform::ToolkitMessagePending()) {
+        Platform::HandleToolkitMessage(false);
     }
     RaisePending();
 }
@@ -114,7 +106,7 @@ void TApplication::RaisePending() {
 void TApplication::Terminate() {
     terminated_ = true;
     // The loop may be waiting for a message; it must come round to see the flag.
-    g_main_context_wakeup(nullptr);
+    Platform::WakeMessageLoop();
 }
 
 void TApplication::HandleException(TObject*) {
@@ -149,25 +141,3 @@ void TApplication::FormDestroyed(TCustomForm* form) {
         mainForm_ = nullptr;
     }
 }
-
-namespace Platform {
-
-bool LoadApplicationIcon(const char* resourceName) {
-    if (const std::optional<std::string> data = FindResourceData(resourceName)) {
-        try {
-            Glib::RefPtr<Gdk::PixbufLoader> loader = Gdk::PixbufLoader::create("ico");
-            loader->write(reinterpret_cast<const guint8*>(data->data()), data->size());
-            loader->close();
-            if (Glib::RefPtr<Gdk::Pixbuf> icon = loader->get_pixbuf()) {
-                Gtk::Window::set_default_icon(icon);
-                return true;
-            }
-        } catch (const Glib::Error&) {
-            // Not an icon the loader can read: the theme's icon stands in.
-        }
-    }
-    Gtk::Window::set_default_icon_name("application-x-executable");
-    return false;
-}
-
-} // namespace Platform

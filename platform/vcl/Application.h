@@ -54,12 +54,3 @@ private:
 // The program's one application object, which start-up makes before the program's own code
 // runs.
 extern TApplication* Application;
-
-namespace Platform {
-
-// Sets the default window icon from the named resource (an .ico), or from the icon theme's
-// "application-x-executable" when the resource is missing or can't be read. Answers whether
-// the resource was used.
-bool LoadApplicationIcon(const char* resourceName);
-
-} // namespace Platform

@@ -9,10 +9,9 @@
 #include "vcl/Screen.h"
 #include "vcl/ShowWindow.h"
 #include "vcl/StartupInfo.h"
+#include "vcl/Toolkit.h"
 #include "vcl/UnitSections.h"
 
-#include <gtk/gtk.h>
-#include <gtkmm/main.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -28,6 +27,16 @@
 namespace Platform {
 
 namespace {
+
+// A performance policy: blocks of this size or more come straight from the system and go back
+// to it when freed. A click on a page of many megabytes passes it through a few buffers of its
+// size; with glibc's sliding default they would stay in the heap, and the idle process would
+// keep their size.
+constexpr int DirectAllocationThreshold = 1024 * 1024;
+
+void ReturnLargeBlocksToTheSystem() {
+    mallopt(M_MMAP_THRESHOLD, DirectAllocationThreshold);
+}
 
 std::string CommandLineAfterProgram(int argc, char** argv) {
     std::string line;
@@ -79,24 +88,10 @@ void ShowStartupError() {
 }
 
 int RunProgram(int argc, char** argv, WinMainFunction winMain) {
-    // A click on a page of many megabytes passes it through a few buffers of its size. With a
-    // fixed threshold these come straight from the system and go back to it when freed; with
-    // glibc's sliding default they stay in the heap, and the idle process keeps their size.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-    // The main form comes up at its stored place, which a Wayland client can't choose: on a
-    // Wayland session the toolkit goes through the session's X server where there is one, and
-    // talks Wayland only where there is none. GDK_BACKEND still overrides this.
-    gdk_set_allowed_backends("x11,*");
-    if (!gtk_init_check(&argc, &argv)) {
-        const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr,
-                     "%s: cannot open the display%s%s%s; the program needs a graphical "
-                     "session (set DISPLAY)\n",
-                     argc > 0 ? argv[0] : "program", display ? " \"" : "", display ? display : "",
-                     display ? "\"" : "");
+    ReturnLargeBlocksToTheSystem();
+    if (!StartToolkit(argc, argv)) {
         return 1;
     }
-    Gtk::Main::init_gtkmm_internals();
     RegisterFontAliases();
 
     auto application = std::make_unique<TApplication>(nullptr);

@@ -1,6 +1,8 @@
 // The application's icon: the program's own, or the theme's when it can't be had.
 #include "VclTestSupport.h"
 
+#include "vcl/Toolkit.h"
+
 #include <gdkmm/pixbuf.h>
 
 namespace GuiTests {
