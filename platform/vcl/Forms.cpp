@@ -9,6 +9,9 @@
 #include "vcl/SignalGuard.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace {
