@@ -10,7 +10,7 @@
 
 #include "ClickProbe.h"
 #include "Clock.h"
-#include "Loop.h"
+#include "EventLoop.h"
 #include "Pages.h"
 #include "ProcessTree.h"
 #include "RenderedMark.h"
@@ -215,7 +215,7 @@ std::string MemoText() {
 }
 
 void WaitForStartUp() {
-    if (!Bench::RunUntil([] { return marks.firstFrame != 0 && marks.webReady != 0; }, 60s)) {
+    if (!EventLoop::RunUntil([] { return marks.firstFrame != 0 && marks.webReady != 0; }, 60s)) {
         Bench::Fail("start-up marks missing: draw " + std::to_string(marks.firstDraw) + ", frame " +
                     std::to_string(marks.firstFrame) + ", activation " +
                     std::to_string(marks.activated) + ", web process " +
@@ -228,7 +228,7 @@ double FirstClick() {
     const std::int64_t clicked = Bench::MonotonicNs();
     Form1->BitBtn1->GetButton().clicked();
     CheckPending();
-    if (!Bench::RunUntil([] { return Engine()->HasDocument(); }, 60s)) {
+    if (!EventLoop::RunUntil([] { return Engine()->HasDocument(); }, 60s)) {
         Bench::Fail("the first click's navigation did not commit");
     }
     return Bench::Ms(Bench::MonotonicNs() - clicked);
@@ -257,7 +257,7 @@ void StartUpScenario(int later) {
     Bench::Record("start.first_frame_ms", SinceLaunch(marks.firstFrame));
     Bench::Record("start.activated_ms", SinceLaunch(marks.activated));
     Bench::Record("start.web_ready_ms", SinceLaunch(marks.webReady));
-    Bench::RunFor(1000ms);
+    EventLoop::RunFor(1000ms);
     RecordTree("mem.tree.idle_mb");
     Bench::Record("mem.ui.idle_mb", Bench::MemoryOf(getpid()).rssMb);
 
@@ -274,10 +274,10 @@ void StartUpScenario(int later) {
     Bench::Record("load.clock.first.ours_ms", first.ms);
     RecordWork("clock.first", first);
     Bench::Record("load.clock.elements.ours", static_cast<double>(mark.WaitForElements(10s)));
-    Bench::RunFor(1000ms);
+    EventLoop::RunFor(1000ms);
     RecordTree("mem.tree.clock_mb");
     for (int i = 0; i < later; ++i) {
-        Bench::RunFor(100ms);
+        EventLoop::RunFor(100ms);
         const Loaded loaded = LoadByClick(mark, clock.size(), clockHash, 60s);
         Bench::Record("load.clock.later.ours_ms", loaded.ms);
         RecordWork("clock", loaded);
@@ -291,7 +291,7 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
     FirstClick();
     const std::string clock = MemoText();
     LoadByClick(mark, clock.size(), Hash(clock.data(), clock.size()), 60s);
-    Bench::RunFor(1000ms);
+    EventLoop::RunFor(1000ms);
     const double idleUi = Bench::MemoryOf(getpid()).rssMb;
     Bench::Record("mem.ui." + label + ".idle_mb", idleUi);
     RecordTree("mem.tree." + label + ".before_mb");
@@ -306,7 +306,7 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
         Form1->Memo1->SetText(AnsiString(std::move(page)));
         Bench::Record("memo." + label + ".fill_ms", Bench::Ms(Bench::MonotonicNs() - start));
     }
-    Bench::Record("memo." + label + ".settle_ms", Bench::RunUntilQuiet(900s));
+    Bench::Record("memo." + label + ".settle_ms", EventLoop::RunUntilQuiet(900s));
     const double filledUi = Bench::MemoryOf(getpid()).rssMb;
     Bench::Record("mem.ui." + label + ".filled_mb", filledUi);
     const double megabytes = static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -343,7 +343,7 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
             Bench::Record("load." + label + ".elements.ours",
                           static_cast<double>(mark.WaitForElements(600s)));
         }
-        Bench::RunFor(1000ms);
+        EventLoop::RunFor(1000ms);
         RecordTree("mem.tree." + label + "." + suffix + ".after.ours_mb");
     }
     Bench::Record("mem.ui." + label + ".memo_L", (filledUi - idleUi) / megabytes);
@@ -366,9 +366,9 @@ void SoakScenario(int clicks) {
     const std::uint64_t hash = Hash(clock.data(), clock.size());
     for (int i = 1; i <= clicks; ++i) {
         LoadByClick(mark, clock.size(), hash, 60s);
-        Bench::RunFor(20ms);
+        EventLoop::RunFor(20ms);
         if (i == 20 || i == clicks) {
-            Bench::RunFor(2000ms);
+            EventLoop::RunFor(2000ms);
             const std::string at = std::to_string(i == 20 ? 20 : 200);
             RecordTree("mem.soak.tree" + at + "_mb");
             Bench::Record("mem.soak.ui" + at + "_mb", Bench::MemoryOf(getpid()).rssMb);
