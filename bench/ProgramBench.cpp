@@ -19,7 +19,6 @@
 
 #include "browser/WebBrowserControl.h"
 #include "browser/WebKitEngine.h"
-#include "com/HGlobalStream.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StdCtrls.h"
 
@@ -157,10 +156,7 @@ Loaded LoadByClick(Bench::RenderedMark& mark, std::size_t textLength, std::uint6
     if (meter != nullptr) {
         meter->Exclude(loaded.split.readBeginNs, loaded.split.readEndNs);
     }
-    HGLOBAL under = nullptr;
-    loaded.streamOverBlock = loaded.split.stream != nullptr &&
-                             SUCCEEDED(GetHGlobalFromStream(loaded.split.stream, &under)) &&
-                             under == loaded.split.block;
+    loaded.streamOverBlock = loaded.split.streamOverBlock;
     loaded.blockHoldsText =
         loaded.split.block != nullptr && loaded.split.blockBytes == textLength + 1 &&
         Hash(static_cast<const char*>(loaded.split.block), textLength) == textHash &&
@@ -180,7 +176,9 @@ void RecordWork(const std::string& label, const Loaded& loaded) {
     Bench::Record("work." + label + ".cpu_ms", split.cpuMs);
     Bench::Record("work." + label + ".navigate_ms", split.navigateMs);
     Bench::Record("work." + label + ".read_ms", split.readMs);
-    Bench::Record("work." + label + ".codepage_ms", split.codePageMs);
+    if (split.codePageMs >= 0) {
+        Bench::Record("work." + label + ".codepage_ms", split.codePageMs);
+    }
     Bench::Record("work." + label + ".alloc_ms", split.allocMs);
     Bench::Record("work." + label + ".copy_ms", split.copyMs);
     Bench::Record("work." + label + ".handover_ms", split.handOverMs);
