@@ -11,7 +11,7 @@
 #include "browser/WebKitEngine.h"
 
 #include "Clock.h"
-#include "Loop.h"
+#include "EventLoop.h"
 #include "Pages.h"
 #include "ProcessTree.h"
 #include "RenderedMark.h"
@@ -96,7 +96,7 @@ void WarmUp(WebKitWebView* view) {
             *static_cast<bool*>(flag) = true;
         },
         &answered);
-    if (!Bench::RunUntil([&] { return answered; }, 60s)) {
+    if (!EventLoop::RunUntil([&] { return answered; }, 60s)) {
         Bench::Fail("the bare view's web process did not answer");
     }
 }
@@ -155,7 +155,7 @@ int Run(const std::string& commandLine) {
     gtk_widget_set_size_request(GTK_WIDGET(view), PaneWidth, PaneHeight);
     gtk_fixed_put(GTK_FIXED(fixed), GTK_WIDGET(view), 0, 0);
     gtk_widget_show_all(window);
-    if (!Bench::RunUntil([&] { return gtk_widget_get_mapped(window) != FALSE; }, 30s)) {
+    if (!EventLoop::RunUntil([&] { return gtk_widget_get_mapped(window) != FALSE; }, 30s)) {
         Bench::Fail("the bare window was not shown");
     }
     // The mark's address test passes every page: the bare view's pages are all about:blank.
@@ -172,7 +172,7 @@ int Run(const std::string& commandLine) {
         Bench::Record("load.clock.first.bare_ms", Load(view, mark, clock, 60s));
         Bench::Record("load.clock.elements.bare", static_cast<double>(mark.WaitForElements(10s)));
         for (int i = 0; i < later; ++i) {
-            Bench::RunFor(100ms);
+            EventLoop::RunFor(100ms);
             Bench::Record("load.clock.later.bare_ms", Load(view, mark, clock, 60s));
         }
     } else if (scenario == "load" || scenario == "scheme") {
@@ -183,7 +183,7 @@ int Run(const std::string& commandLine) {
         WarmUp(view);
         Load(view, mark, clock, 60s);
         const std::string page = Bench::GeneratedPage(size);
-        Bench::RunFor(1000ms);
+        EventLoop::RunFor(1000ms);
         if (scenario == "scheme") {
             for (int i = 0; i < count; ++i) {
                 const std::string suffix =
@@ -209,7 +209,7 @@ int Run(const std::string& commandLine) {
                 Bench::Record("load." + label + ".elements.bare",
                               static_cast<double>(mark.WaitForElements(600s)));
             }
-            Bench::RunFor(1000ms);
+            EventLoop::RunFor(1000ms);
             Bench::Record("mem.tree." + label + "." + suffix + ".after.bare_mb",
                           Bench::MemoryOfTree(getpid()).rssMb);
         }

@@ -1,17 +1,16 @@
-// The interposers: each notes the monotonic time and the thread's CPU time at the boundary it
-// marks while a click is being probed, then calls the real function.
+// The probe notes the monotonic time and the thread's CPU time at each boundary it watches
+// while a click is being probed. The global memory calls come through the kernel's observer;
+// WebKit's calls, which have C names, through the linker's --wrap.
 #include "ClickProbe.h"
 #include "Clock.h"
 
-#include "com/HGlobalStream.h"
-#include "kernel/GlobalMemory.h"
+#include "kernel/CodePages.h"
+#include "kernel/GlobalMemoryTesting.h"
 
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>
 
-#include <string>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -25,61 +24,61 @@ struct Probe {
     std::int64_t allocEnterWall = 0;
     std::int64_t allocExitCpu = 0;
     std::int64_t streamEnterCpu = 0;
-    std::int64_t codePageCpu = 0;
     unsigned allocCalls = 0;
     unsigned allocCallsSinceBegin = 0;
     unsigned readers = 0;
     unsigned readersOverBlock = 0;
-    HGLOBAL block = nullptr;
+    SIZE_T askedBytes = 0;
+    HGLOBAL block = nullptr; // the click's block, until it is freed
     std::size_t blockBytes = 0;
-    IStream* stream = nullptr;
+    bool blockLive = false;
+    bool streamOverBlock = false;
 };
 
 Probe probe;
+
+// The click's block is the first one it allocates. The layer's stream creation asks for the
+// size of the block it is given before anything else, and nothing between the allocation and
+// there does, so that question marks the end of the copy and the start of the hand-over.
+class BlockWatch final : public KernelTesting::GlobalMemoryObserver {
+public:
+    void AllocEntered(UINT, SIZE_T bytes) override {
+        ++probe.allocCallsSinceBegin;
+        if (probe.active && probe.allocCalls++ == 0) {
+            probe.askedBytes = bytes;
+            probe.allocEnterCpu = Bench::ThreadCpuNs();
+            probe.allocEnterWall = Bench::MonotonicNs();
+        }
+    }
+    void AllocReturning(HGLOBAL block) override {
+        if (probe.active && probe.allocCalls == 1 && probe.allocExitCpu == 0) {
+            probe.allocExitCpu = Bench::ThreadCpuNs();
+            probe.block = block;
+            probe.blockBytes = probe.askedBytes;
+            probe.blockLive = block != nullptr;
+        }
+    }
+    void SizeAsked(HGLOBAL block) override {
+        if (probe.active && probe.streamEnterCpu == 0 && block != nullptr && block == probe.block) {
+            probe.streamEnterCpu = Bench::ThreadCpuNs();
+            probe.streamOverBlock = true;
+        }
+    }
+    void Freed(HGLOBAL block) override {
+        if (block == probe.block) {
+            probe.blockLive = false;
+        }
+    }
+};
+
+BlockWatch blockWatch;
 
 } // namespace
 
 extern "C" {
 
-HGLOBAL __real__Z11GlobalAllocjm(UINT flags, SIZE_T bytes);
-HRESULT __real__Z21CreateStreamOnHGlobalPviPP7IStream(HGLOBAL block, BOOL deleteOnRelease,
-                                                      LPSTREAM* stream);
 void __real_webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri);
-std::string __real__ZN8Platform14Utf8ToCodePageB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEEj(
-    std::string_view utf8, UINT codePage);
-bool __real__ZN8Platform16IsWellFormedUtf8ESt17basic_string_viewIcSt11char_traitsIcEE(
-    std::string_view text);
-GInputStream* __real__ZN8Platform20NewStreamInputStreamEP7IStream(IStream* source);
-
-HGLOBAL __wrap__Z11GlobalAllocjm(UINT flags, SIZE_T bytes) {
-    const bool first = probe.active && probe.allocCalls++ == 0;
-    ++probe.allocCallsSinceBegin;
-    if (first) {
-        probe.allocEnterCpu = Bench::ThreadCpuNs();
-        probe.allocEnterWall = Bench::MonotonicNs();
-    }
-    HGLOBAL block = __real__Z11GlobalAllocjm(flags, bytes);
-    if (first) {
-        probe.allocExitCpu = Bench::ThreadCpuNs();
-        probe.block = block;
-        probe.blockBytes = bytes;
-    }
-    return block;
-}
-
-HRESULT __wrap__Z21CreateStreamOnHGlobalPviPP7IStream(HGLOBAL block, BOOL deleteOnRelease,
-                                                      LPSTREAM* stream) {
-    const bool noted = probe.active && probe.streamEnterCpu == 0;
-    if (noted) {
-        probe.streamEnterCpu = Bench::ThreadCpuNs();
-    }
-    const HRESULT result =
-        __real__Z21CreateStreamOnHGlobalPviPP7IStream(block, deleteOnRelease, stream);
-    if (noted && SUCCEEDED(result)) {
-        probe.stream = *stream;
-    }
-    return result;
-}
+WebKitURISchemeResponse* __real_webkit_uri_scheme_response_new(GInputStream* input, gint64 length);
 
 void __wrap_webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri) {
     __real_webkit_web_view_load_uri(view, uri);
@@ -89,38 +88,15 @@ void __wrap_webkit_web_view_load_uri(WebKitWebView* view, const gchar* uri) {
     }
 }
 
-std::string __wrap__ZN8Platform14Utf8ToCodePageB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEEj(
-    std::string_view utf8, UINT codePage) {
-    const std::int64_t start = probe.active ? Bench::ThreadCpuNs() : 0;
-    std::string narrow =
-        __real__ZN8Platform14Utf8ToCodePageB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEEj(
-            utf8, codePage);
-    if (probe.active) {
-        probe.codePageCpu += Bench::ThreadCpuNs() - start;
-    }
-    return narrow;
-}
-
-// In a UTF-8 locale the code-page step is this check alone: well-formed text is kept as it is.
-bool __wrap__ZN8Platform16IsWellFormedUtf8ESt17basic_string_viewIcSt11char_traitsIcEE(
-    std::string_view text) {
-    const std::int64_t start = probe.active ? Bench::ThreadCpuNs() : 0;
-    const bool wellFormed =
-        __real__ZN8Platform16IsWellFormedUtf8ESt17basic_string_viewIcSt11char_traitsIcEE(text);
-    if (probe.active) {
-        probe.codePageCpu += Bench::ThreadCpuNs() - start;
-    }
-    return wellFormed;
-}
-
-GInputStream* __wrap__ZN8Platform20NewStreamInputStreamEP7IStream(IStream* source) {
+// Each document the engine serves is read through the input stream of one response. The input
+// stream can't be asked what it reads, so a reader counts as reading the click's block when it
+// is made while that block lives and announces the block's whole length.
+WebKitURISchemeResponse* __wrap_webkit_uri_scheme_response_new(GInputStream* input, gint64 length) {
     ++probe.readers;
-    HGLOBAL under = nullptr;
-    if (probe.block != nullptr && SUCCEEDED(GetHGlobalFromStream(source, &under)) &&
-        under == probe.block) {
+    if (probe.blockLive && length == static_cast<gint64>(probe.blockBytes)) {
         ++probe.readersOverBlock;
     }
-    return __real__ZN8Platform20NewStreamInputStreamEP7IStream(source);
+    return __real_webkit_uri_scheme_response_new(input, length);
 }
 
 } // extern "C"
@@ -130,6 +106,7 @@ namespace Bench {
 void ClickProbe::Begin() {
     probe = Probe{};
     probe.active = true;
+    KernelTesting::ObserveGlobalMemory(&blockWatch);
     probe.beginWall = MonotonicNs();
     probe.beginCpu = ThreadCpuNs();
 }
@@ -142,11 +119,10 @@ ClickSplit ClickProbe::End() {
     split.wallMs = Ms(endWall - probe.beginWall);
     split.cpuMs = Ms(endCpu - probe.beginCpu);
     split.navigateMs = Ms(probe.navigatedCpu - probe.beginCpu);
-    split.codePageMs = Ms(probe.codePageCpu);
     split.allocCalls = probe.allocCalls;
     split.blockBytes = probe.blockBytes;
     split.block = probe.block;
-    split.stream = probe.stream;
+    split.streamOverBlock = probe.streamOverBlock;
     split.readBeginNs = probe.navigatedWall;
     if (probe.allocCalls > 0) {
         split.readMs = Ms(probe.allocEnterCpu - probe.navigatedCpu);
@@ -156,6 +132,19 @@ ClickSplit ClickProbe::End() {
     if (probe.streamEnterCpu != 0) {
         split.copyMs = Ms(probe.streamEnterCpu - probe.allocExitCpu);
         split.handOverMs = Ms(endCpu - probe.streamEnterCpu);
+    }
+    // The read's code-page step has no seam to watch it by, so it is timed here on the same
+    // bytes, right after the click: in a UTF-8 code page the step checks the text and keeps it
+    // as it is, so the block holds what the step was given. In other code pages the block holds
+    // the step's result instead, and nothing is measured.
+    split.codePageMs = -1;
+    if (probe.blockLive && probe.blockBytes > 0 && GetACP() == CP_UTF8) {
+        const std::string_view text(static_cast<const char*>(probe.block), probe.blockBytes - 1);
+        const std::int64_t start = ThreadCpuNs();
+        if (!Platform::IsWellFormedUtf8(text)) {
+            static_cast<void>(Platform::Utf8ToCodePage(text, CP_ACP));
+        }
+        split.codePageMs = Ms(ThreadCpuNs() - start);
     }
     return split;
 }

@@ -10,7 +10,7 @@
 
 #include "ClickProbe.h"
 #include "Clock.h"
-#include "Loop.h"
+#include "EventLoop.h"
 #include "Pages.h"
 #include "ProcessTree.h"
 #include "RenderedMark.h"
@@ -19,7 +19,6 @@
 
 #include "browser/WebBrowserControl.h"
 #include "browser/WebKitEngine.h"
-#include "com/HGlobalStream.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/gtk/GtkControl.h"
@@ -159,10 +158,7 @@ Loaded LoadByClick(Bench::RenderedMark& mark, std::size_t textLength, std::uint6
     if (meter != nullptr) {
         meter->Exclude(loaded.split.readBeginNs, loaded.split.readEndNs);
     }
-    HGLOBAL under = nullptr;
-    loaded.streamOverBlock = loaded.split.stream != nullptr &&
-                             SUCCEEDED(GetHGlobalFromStream(loaded.split.stream, &under)) &&
-                             under == loaded.split.block;
+    loaded.streamOverBlock = loaded.split.streamOverBlock;
     loaded.blockHoldsText =
         loaded.split.block != nullptr && loaded.split.blockBytes == textLength + 1 &&
         Hash(static_cast<const char*>(loaded.split.block), textLength) == textHash &&
@@ -182,7 +178,9 @@ void RecordWork(const std::string& label, const Loaded& loaded) {
     Bench::Record("work." + label + ".cpu_ms", split.cpuMs);
     Bench::Record("work." + label + ".navigate_ms", split.navigateMs);
     Bench::Record("work." + label + ".read_ms", split.readMs);
-    Bench::Record("work." + label + ".codepage_ms", split.codePageMs);
+    if (split.codePageMs >= 0) {
+        Bench::Record("work." + label + ".codepage_ms", split.codePageMs);
+    }
     Bench::Record("work." + label + ".alloc_ms", split.allocMs);
     Bench::Record("work." + label + ".copy_ms", split.copyMs);
     Bench::Record("work." + label + ".handover_ms", split.handOverMs);
@@ -217,7 +215,7 @@ std::string MemoText() {
 }
 
 void WaitForStartUp() {
-    if (!Bench::RunUntil([] { return marks.firstFrame != 0 && marks.webReady != 0; }, 60s)) {
+    if (!EventLoop::RunUntil([] { return marks.firstFrame != 0 && marks.webReady != 0; }, 60s)) {
         Bench::Fail("start-up marks missing: draw " + std::to_string(marks.firstDraw) + ", frame " +
                     std::to_string(marks.firstFrame) + ", activation " +
                     std::to_string(marks.activated) + ", web process " +
@@ -230,7 +228,7 @@ double FirstClick() {
     const std::int64_t clicked = Bench::MonotonicNs();
     Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
     CheckPending();
-    if (!Bench::RunUntil([] { return Engine()->HasDocument(); }, 60s)) {
+    if (!EventLoop::RunUntil([] { return Engine()->HasDocument(); }, 60s)) {
         Bench::Fail("the first click's navigation did not commit");
     }
     return Bench::Ms(Bench::MonotonicNs() - clicked);
@@ -259,7 +257,7 @@ void StartUpScenario(int later) {
     Bench::Record("start.first_frame_ms", SinceLaunch(marks.firstFrame));
     Bench::Record("start.activated_ms", SinceLaunch(marks.activated));
     Bench::Record("start.web_ready_ms", SinceLaunch(marks.webReady));
-    Bench::RunFor(1000ms);
+    EventLoop::RunFor(1000ms);
     RecordTree("mem.tree.idle_mb");
     Bench::Record("mem.ui.idle_mb", Bench::MemoryOf(getpid()).rssMb);
 
@@ -276,10 +274,10 @@ void StartUpScenario(int later) {
     Bench::Record("load.clock.first.ours_ms", first.ms);
     RecordWork("clock.first", first);
     Bench::Record("load.clock.elements.ours", static_cast<double>(mark.WaitForElements(10s)));
-    Bench::RunFor(1000ms);
+    EventLoop::RunFor(1000ms);
     RecordTree("mem.tree.clock_mb");
     for (int i = 0; i < later; ++i) {
-        Bench::RunFor(100ms);
+        EventLoop::RunFor(100ms);
         const Loaded loaded = LoadByClick(mark, clock.size(), clockHash, 60s);
         Bench::Record("load.clock.later.ours_ms", loaded.ms);
         RecordWork("clock", loaded);
@@ -293,7 +291,7 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
     FirstClick();
     const std::string clock = MemoText();
     LoadByClick(mark, clock.size(), Hash(clock.data(), clock.size()), 60s);
-    Bench::RunFor(1000ms);
+    EventLoop::RunFor(1000ms);
     const double idleUi = Bench::MemoryOf(getpid()).rssMb;
     Bench::Record("mem.ui." + label + ".idle_mb", idleUi);
     RecordTree("mem.tree." + label + ".before_mb");
@@ -308,7 +306,7 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
         Form1->Memo1->SetText(AnsiString(std::move(page)));
         Bench::Record("memo." + label + ".fill_ms", Bench::Ms(Bench::MonotonicNs() - start));
     }
-    Bench::Record("memo." + label + ".settle_ms", Bench::RunUntilQuiet(900s));
+    Bench::Record("memo." + label + ".settle_ms", EventLoop::RunUntilQuiet(900s));
     const double filledUi = Bench::MemoryOf(getpid()).rssMb;
     Bench::Record("mem.ui." + label + ".filled_mb", filledUi);
     const double megabytes = static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -345,7 +343,7 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
             Bench::Record("load." + label + ".elements.ours",
                           static_cast<double>(mark.WaitForElements(600s)));
         }
-        Bench::RunFor(1000ms);
+        EventLoop::RunFor(1000ms);
         RecordTree("mem.tree." + label + "." + suffix + ".after.ours_mb");
     }
     Bench::Record("mem.ui." + label + ".memo_L", (filledUi - idleUi) / megabytes);
@@ -368,9 +366,9 @@ void SoakScenario(int clicks) {
     const std::uint64_t hash = Hash(clock.data(), clock.size());
     for (int i = 1; i <= clicks; ++i) {
         LoadByClick(mark, clock.size(), hash, 60s);
-        Bench::RunFor(20ms);
+        EventLoop::RunFor(20ms);
         if (i == 20 || i == clicks) {
-            Bench::RunFor(2000ms);
+            EventLoop::RunFor(2000ms);
             const std::string at = std::to_string(i == 20 ? 20 : 200);
             RecordTree("mem.soak.tree" + at + "_mb");
             Bench::Record("mem.soak.ui" + at + "_mb", Bench::MemoryOf(getpid()).rssMb);

@@ -1,7 +1,7 @@
 // The mark travels through a script message handler of the view's content manager.
 #include "RenderedMark.h"
 #include "Clock.h"
-#include "Loop.h"
+#include "EventLoop.h"
 #include "Results.h"
 
 #include <cstdlib>
@@ -91,12 +91,12 @@ void RenderedMark::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* 
 }
 
 std::int64_t RenderedMark::Wait(std::chrono::milliseconds timeout) {
-    RunUntil([this] { return renderedAt_ != 0; }, timeout);
+    EventLoop::RunUntil([this] { return renderedAt_ != 0; }, timeout);
     return renderedAt_;
 }
 
 long RenderedMark::WaitForElements(std::chrono::milliseconds timeout) {
-    RunUntil([this] { return elements_ >= 0; }, timeout);
+    EventLoop::RunUntil([this] { return elements_ >= 0; }, timeout);
     return elements_;
 }
 

@@ -1,6 +1,8 @@
 #!/bin/bash
 # Installs what building, running and testing htmlmemo need on Debian 12 and 13, and nothing twice:
 # a second run with everything present only checks and returns.
+#
+# usage: scripts/setup.sh [--bench]   (--bench: also what bench/run needs, gnuplot for its plot)
 set -euo pipefail
 
 PACKAGES=(
@@ -25,6 +27,11 @@ PACKAGES=(
   # a Wayland session without a screen, with its X server, for the test of the toolkit's choice
   weston xwayland
 )
+case "${1:-}" in
+  --bench) PACKAGES+=(gnuplot-nox) ;;
+  "") ;;
+  *) echo "usage: $0 [--bench]" >&2; exit 2 ;;
+esac
 LOCALES=("zh_CN GBK zh_CN.GBK" "en_US ISO-8859-1 en_US.ISO-8859-1" "en_US UTF-8 en_US.UTF-8")
 
 as_root() {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,7 @@ std::unordered_map<void*, SIZE_T>& Registry() {
 thread_local int failuresToForce = 0;
 thread_local DWORD forcedError = ERROR_NOT_ENOUGH_MEMORY;
 thread_local std::uint64_t allocCalls = 0;
+thread_local KernelTesting::GlobalMemoryObserver* observer = nullptr;
 
 bool Lookup(HGLOBAL block, SIZE_T& size) {
     std::lock_guard lock(registryMutex);
@@ -31,10 +33,7 @@ bool Lookup(HGLOBAL block, SIZE_T& size) {
     return true;
 }
 
-} // namespace
-
-HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
-    ++allocCalls;
+HGLOBAL AllocateBlock(UINT flags, SIZE_T bytes) {
     if ((flags & ~GMEM_ZEROINIT) != GMEM_FIXED) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -54,6 +53,19 @@ HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
     std::lock_guard lock(registryMutex);
     Registry().emplace(memory, bytes);
     return memory;
+}
+
+} // namespace
+
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
+    ++allocCalls;
+    if (observer == nullptr) {
+        return AllocateBlock(flags, bytes);
+    }
+    observer->AllocEntered(flags, bytes);
+    HGLOBAL block = AllocateBlock(flags, bytes);
+    observer->AllocReturning(block);
+    return block;
 }
 
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags) {
@@ -108,11 +120,17 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL block) {
             return block;
         }
     }
+    if (observer != nullptr) {
+        observer->Freed(block);
+    }
     std::free(block);
     return nullptr;
 }
 
 SIZE_T WINAPI GlobalSize(HGLOBAL block) {
+    if (observer != nullptr) {
+        observer->SizeAsked(block);
+    }
     SIZE_T size = 0;
     if (!Lookup(block, size)) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -151,6 +169,10 @@ std::size_t LiveGlobalBlocks() {
 
 std::uint64_t GlobalAllocCalls() {
     return allocCalls;
+}
+
+GlobalMemoryObserver* ObserveGlobalMemory(GlobalMemoryObserver* newObserver) {
+    return std::exchange(observer, newObserver);
 }
 
 } // namespace KernelTesting

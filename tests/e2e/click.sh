@@ -9,7 +9,6 @@ readonly MEMO_X=416 MEMO_Y=88      # inside Memo1
 
 start_program
 window=$(find_window Form1)
-sleep 1
 
 until_page_shows "$window" click "$window" $BUTTON_X $BUTTON_Y ||
   fail "the page never showed in the pane"

@@ -19,40 +19,59 @@ field_is_empty() {
   ! below "$(white_share "$WORK/field.png")" 0.999
 }
 
+field_is_filled() {
+  ! field_is_empty
+}
+
+# field_differs_from FILE: true when the field no longer shows what the shot in FILE shows.
+field_differs_from() {
+  field_shot "$WORK/field.png"
+  local changed
+  changed=$(compare -metric AE "$1" "$WORK/field.png" null: 2>&1 || true)
+  [ "${changed%% *}" != 0 ]
+}
+
+now_ms() {
+  echo $(($(date +%s%N) / 1000000))
+}
+
 start_program
 window=$(find_window Form1)
-sleep 1
-for _ in $(seq 1 20); do
-  click "$window" $BUTTON_X $BUTTON_Y
-  sleep 1
-  screenshot "$window" "$WORK/window.png"
-  region_of "$WORK/window.png" $PANE "$WORK/pane.png"
-  below "$(white_share "$WORK/pane.png")" 0.995 && break
-done
+until_page_shows "$window" click "$window" $BUTTON_X $BUTTON_Y ||
+  fail "the page never showed in the pane"
 field_is_empty || fail "the field is not empty when the page loads"
 
+# "on" writes the field a second after the click. A look that ends within that second must find
+# it empty; a slower look can't tell.
+clicked=$(now_ms)
 click "$window" $ON_X $SWITCH_Y
-sleep 0.5
-field_is_empty || fail "the field filled before a second had passed"
-sleep 1.2
-field_is_empty && fail "the field is still empty after the first second"
+if field_is_empty; then
+  :
+elif [ $(($(now_ms) - clicked)) -lt 900 ]; then
+  fail "the field filled before a second had passed"
+fi
+within 10 field_is_filled || fail "the field stayed empty after on"
 field_shot "$WORK/first.png"
 keep_screenshot "$WORK/window.png" clock-running.png
-sleep 1.1
-field_shot "$WORK/second.png"
-changed=$(compare -metric AE "$WORK/first.png" "$WORK/second.png" null: 2>&1 || true)
-[ "${changed%% *}" != 0 ] || fail "the time was not renewed after a second"
+within 10 field_differs_from "$WORK/first.png" || fail "the time was not renewed"
 
 click "$window" $OFF_X $SWITCH_Y
-sleep 0.3
-field_is_empty || fail "OFF did not empty the field"
-sleep 1.5
-field_is_empty || fail "a tick wrote the field after OFF"
+within 10 field_is_empty || fail "OFF did not empty the field"
+# Nothing on screen tells that no tick is due any more, so the field is watched for longer than
+# the clock's second. (The GUI test ClockPage checks this in the page's own time.)
+deadline=$(($(now_ms) + 1500))
+while [ "$(now_ms)" -lt $deadline ]; do
+  field_is_empty || fail "a tick wrote the field after OFF"
+done
 
 click "$window" $FIELD_X $FIELD_Y
 xdotool type --delay 20 "typed"
-sleep 0.3
-field_is_empty || fail "keys typed after a click into the field changed it"
+# Nor does anything on screen tell that the page has handled the keys; the field is watched for
+# a while after them.
+deadline=$(($(now_ms) + 500))
+while [ "$(now_ms)" -lt $deadline ]; do
+  field_is_empty || fail "keys typed after a click into the field changed it"
+done
 
 wmctrl -i -c "$window"
 wait_exit

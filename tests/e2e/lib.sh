@@ -241,3 +241,14 @@ holds() {
   done
   return 1
 }
+
+# within SECONDS COMMAND...: looks every tenth of a second until the command succeeds; false when
+# it still fails after SECONDS.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}

@@ -2,6 +2,7 @@
 // character sets, and recovery from pages that misbehave.
 #include "BrowserHost.h"
 #include "MainLoop.h"
+#include "PageScript.h"
 #include "Processes.h"
 
 #include "browser/WebBrowserClass.h"
@@ -164,7 +165,11 @@ TEST(BrowserControl, LoadedPageWinsOverTheNavigationStartedJustBefore) {
             "document.getElementById('m') ? document.getElementById('m').textContent : ''",
             marker));
         if (round % 10 == 0) {
-            GuiTests::RunFor(150ms); // a late about:blank would have replaced the page by now
+            // Once the view has finished loading, no earlier navigation can still come in
+            // and replace the page.
+            ASSERT_TRUE(GuiTests::RunUntil([&] {
+                return !webkit_web_view_is_loading(host.View());
+            })) << "the view never finished loading";
             ASSERT_EQ(host.Evaluate("document.getElementById('m') ? 'kept' : 'lost'"), "kept");
         }
     }
@@ -179,10 +184,13 @@ TEST(BrowserControl, KilledWebProcessIsReplacedByTheNextLoad) {
     ASSERT_TRUE(host.WaitForScript("document.getElementById('m').textContent", "first"));
     const std::vector<pid_t> processes = GuiTests::DescendantsNamed("WebKitWebProces");
     ASSERT_FALSE(processes.empty());
+    GuiTests::WebProcessWatch watch(host.View());
     for (pid_t pid : processes) {
         kill(pid, SIGKILL);
     }
-    GuiTests::RunFor(500ms);
+    ASSERT_TRUE(GuiTests::RunUntil([&] { return watch.Terminated(); }, 30s))
+        << "the view never noticed its web process was gone";
+    EXPECT_EQ(watch.Reason(), WEBKIT_WEB_PROCESS_CRASHED);
     ASSERT_EQ(host.Navigate(u"about:blank").result, S_OK);
     document = host.Document();
     ASSERT_TRUE(document);
@@ -195,8 +203,13 @@ TEST(BrowserControl, KilledWebProcessIsReplacedByTheNextLoad) {
 TEST(BrowserControl, PageStuckInAScriptIsReplacedByTheNextLoad) {
     BrowserHost host;
     _di_IDispatch document = host.WaitForDocument();
-    ASSERT_EQ(host.LoadHtml(document, "<p>loop</p><script>while (true) {}</script>"), S_OK);
-    GuiTests::RunFor(1500ms);
+    GuiTests::ScriptMessageWatch started(host.View(), "looping");
+    ASSERT_EQ(host.LoadHtml(document, "<p>loop</p><script>"
+                                      "window.webkit.messageHandlers.looping.postMessage(1); "
+                                      "while (true) {}</script>"),
+              S_OK);
+    ASSERT_TRUE(GuiTests::RunUntil([&] { return started.Messages() > 0; }, 30s))
+        << "the page's script never started";
     ASSERT_EQ(host.Navigate(u"about:blank").result, S_OK);
     document = host.Document();
     ASSERT_TRUE(document);

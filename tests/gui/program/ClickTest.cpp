@@ -27,7 +27,8 @@ TEST_F(Click, FirstClickOnlyStartsTheNavigation) {
     const auto allocations = KernelTesting::GlobalAllocCalls();
     const auto navigations = Engine()->NavigationsStarted();
     ClickButton();
-    Pump(300ms);
+    ASSERT_TRUE(PumpUntil([] { return Engine()->HasDocument(); }))
+        << "the click's navigation never committed";
     EXPECT_EQ(Engine()->NavigationsStarted(), navigations + 1);
     EXPECT_EQ(Engine()->DocumentLoadsStarted(), 0u);
     EXPECT_EQ(KernelTesting::GlobalAllocCalls(), allocations) << "no block without a document";
@@ -40,7 +41,10 @@ TEST_F(Click, LaterClickRendersTheMemosPageAndThePageStays) {
     const std::string clockPage = "document.clock && document.clock.disp && "
                                   "document.clock.rad.length == 2 ? 'clock' : ''";
     ASSERT_TRUE(GuiTests::WaitForScript(View(), clockPage, "clock"));
-    Pump(500ms);
+    // Once the view has finished loading, the click's earlier navigation can no longer come in
+    // and replace the page.
+    ASSERT_TRUE(PumpUntil([] { return !webkit_web_view_is_loading(View()); }))
+        << "the view never finished loading";
     EXPECT_EQ(GuiTests::EvaluateScript(View(), clockPage), "clock") << "the page stays";
 }
 

@@ -46,6 +46,15 @@ protected:
         Run("window.clickedAt = performance.now(); document.clock.rad[" + std::to_string(index) +
             "].click(); 0");
     }
+    // Waits until the time has passed in the page's own clock: a timer set now fires only
+    // after every tick that fell due before it.
+    static void WaitInPage(int milliseconds) {
+        ASSERT_EQ(Run("window.waited = false; setTimeout(function () { window.waited = true; }, " +
+                      std::to_string(milliseconds) + "); 'waiting'"),
+                  "waiting");
+        ASSERT_TRUE(PumpUntil([] { return Run("String(window.waited)") == "true"; }))
+            << "the page's timer never fired";
+    }
     static std::string Field() { return Run("document.clock.disp.value"); }
     static int Ticks() { return std::stoi(Run("String(window.ticks.length)")); }
     static std::string State() {
@@ -56,7 +65,7 @@ protected:
 
 TEST_F(ClockPage, AsLoadedTheFieldIsEmptyAndOffIsSelectedUntilSomeoneClicks) {
     EXPECT_EQ(State(), "0|true|false|");
-    Pump(1300ms);
+    WaitInPage(1300);
     EXPECT_EQ(State(), "0|true|false|");
     EXPECT_EQ(Ticks(), 0);
 }
@@ -87,23 +96,25 @@ TEST_F(ClockPage, OffWhileRunningEmptiesTheFieldAtOnceAndNoTickFollows) {
               "0|")
         << "emptied by the click itself";
     const int ticks = Ticks();
-    Pump(1500ms);
+    WaitInPage(1500);
     EXPECT_EQ(Ticks(), ticks);
     EXPECT_EQ(State(), "0|true|false|");
 }
 
 TEST_F(ClockPage, OffWithinASecondOfOnLeavesNoTick) {
-    Switch("on");
-    Pump(300ms);
-    Switch("OFF");
-    Pump(1500ms);
+    // Off comes 300 ms after on in the page's own time, however slowly this test gets there.
+    Run("document.clock.rad[1].click(); "
+        "setTimeout(function () { document.clock.rad[0].click(); }, 300); 0");
+    ASSERT_TRUE(PumpUntil([] { return Run("String(enabled)") == "0"; }))
+        << "OFF never switched the clock off";
+    WaitInPage(1500);
     EXPECT_EQ(Ticks(), 0);
     EXPECT_EQ(State(), "0|true|false|");
 }
 
 TEST_F(ClockPage, OffWhileOffChangesNothing) {
     Switch("OFF");
-    Pump(1200ms);
+    WaitInPage(1200);
     EXPECT_EQ(Ticks(), 0);
     EXPECT_EQ(State(), "0|true|false|");
 }

@@ -80,6 +80,9 @@ TEST_F(WithRealBrowser, NewWindowsOfThePageAddNoWindowOfTheProgram) {
             "document.title = 'done';</script>");
     ClickButton();
     ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.title", "done"));
+    // FIXME: a fixed wait. The engine asks about the link's new window on its own time, after
+    // the script has gone on, and nothing tells when it has been refused; so the windows are
+    // counted once the engine has had time to ask.
     Pump(500ms);
     EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows);
 }

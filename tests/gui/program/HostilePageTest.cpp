@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 namespace ProgramTests {
@@ -87,11 +88,27 @@ protected:
     void SetUp() override {
         BrowserTesting::SetWebProcessMemoryLimit(GetParam().memoryLimit);
         MakeWindow();
+        if (!HasFatalFailure()) {
+            processes = std::make_unique<GuiTests::WebProcessWatch>(View());
+            commits = std::make_unique<GuiTests::CommitWatch>(View());
+        }
+    }
+    void TearDown() override {
+        processes.reset();
+        commits.reset();
+        WithRealBrowser::TearDown();
     }
 
 public:
-    using WithRealBrowser::Pump;
+    using WithRealBrowser::PumpUntil;
     using WithRealBrowser::View;
+
+    // Loads of the documents the button hands over, committed since the test began.
+    unsigned DocumentCommits() const {
+        return commits->CommitsOf(Platform::DocumentScheme() + ":");
+    }
+    std::unique_ptr<GuiTests::WebProcessWatch> processes;
+    std::unique_ptr<GuiTests::CommitWatch> commits;
 };
 
 TEST_P(Hostile, WindowKeepsWorkingAndTheNextClickRenders) {
@@ -99,12 +116,14 @@ TEST_P(Hostile, WindowKeepsWorkingAndTheNextClickRenders) {
     const std::size_t windows = Gtk::Window::list_toplevels().size();
     ClickUntilThereIsADocument();
     Form1->Memo1->SetText(c.page.c_str());
+    const unsigned before = DocumentCommits();
     ClickButton();
-    Pump(500ms);
+    // The page's own script runs as the engine parses it, right after the load commits.
+    ASSERT_TRUE(PumpUntil([&] { return DocumentCommits() > before; }))
+        << "the page's load never committed";
     if (c.meanwhile) {
         c.meanwhile(*this);
     }
-    Pump(200ms);
 
     SetMemo("<p id=next>next</p>");
     ClickButton();
@@ -113,14 +132,22 @@ TEST_P(Hostile, WindowKeepsWorkingAndTheNextClickRenders) {
     EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows) << "a window came or went";
 }
 
+// Presses the button of the next script dialog and waits until that dialog is gone, so that a
+// dialog the page shows next is not taken for it.
 void WaitForDialogAndPress(Hostile& test, const char* button, const std::string& expectedTitle) {
     GtkWidget* dialog = nullptr;
-    ASSERT_TRUE(GuiTests::RunUntil([&] {
-        test.Pump(10ms);
+    ASSERT_TRUE(test.PumpUntil([&] {
         dialog = ScriptDialogOf(test.View());
         return dialog != nullptr;
-    }));
+    })) << "no dialog came";
+    g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&dialog));
     ASSERT_TRUE(PressDialogButton(dialog, button));
+    const bool gone =
+        test.PumpUntil([&] { return dialog == nullptr || ScriptDialogOf(test.View()) != dialog; });
+    if (dialog != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&dialog));
+    }
+    ASSERT_TRUE(gone) << "the pressed dialog stayed";
     if (!expectedTitle.empty()) {
         EXPECT_TRUE(GuiTests::WaitForScript(test.View(), "document.title", expectedTitle));
     }
@@ -132,14 +159,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes that are no text in the code page: the memo shows replacement characters.
         HostileCase{"TextNotValidInTheCodePage", "<p>\xFF\xFE\xC0\x80\xED\xA0\x80</p>", {}},
         HostileCase{"LoopsForever", "<script>while (true) {}</script>", {}},
-        HostileCase{"AllocatesUntilItsProcessDies",
-                    "<script>var hoard = []; setInterval(function () { for (var i = 0; i < 64; "
-                    "i++) hoard.push(new Float64Array(1 << 20).fill(i)); }, 0);</script>",
-                    [](Hostile& test) {
-                        // The engine's watch over its processes looks once a second.
-                        test.Pump(6s);
-                    },
-                    1024},
+        HostileCase{
+            "AllocatesUntilItsProcessDies",
+            "<script>var hoard = []; setInterval(function () { for (var i = 0; i < 64; "
+            "i++) hoard.push(new Float64Array(1 << 20).fill(i)); }, 0);</script>",
+            [](Hostile& test) {
+                // The engine's watch over its processes looks once a second.
+                ASSERT_TRUE(test.PumpUntil([&] { return test.processes->Terminated(); }, 120s))
+                    << "the web process was never stopped";
+                EXPECT_EQ(test.processes->Reason(), WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+            },
+            1024},
         HostileCase{"ClosesItsWindow", "<script>window.close(); window.close();</script>", {}},
         HostileCase{"OpensPopUps",
                     "<script>window.open('about:blank'); window.open(location.protocol + '///1', "
@@ -151,15 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ReloadsItselfForever",
                     "<p>again</p><script>setTimeout(function () { location.reload(); }, "
                     "0);</script>",
-                    [](Hostile& test) { test.Pump(1s); }},
+                    [](Hostile& test) {
+                        ASSERT_TRUE(test.PumpUntil([&] { return test.DocumentCommits() >= 5; }))
+                            << "the page did not reload itself";
+                    }},
         HostileCase{"AlertConfirmAndPrompt",
                     "<script>alert('one'); document.title = 'confirmed ' + confirm('two') + "
                     "' ' + prompt('three', 'x');</script>",
                     [](Hostile& test) {
                         WaitForDialogAndPress(test, "_Close", "");
-                        test.Pump(300ms);
                         WaitForDialogAndPress(test, "_OK", "");
-                        test.Pump(300ms);
                         WaitForDialogAndPress(test, "_OK", "confirmed true x");
                     }},
         HostileCase{"WebProcessKilledBetweenClicks", "<p>a page</p>",
@@ -170,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                         for (pid_t pid : processes) {
                             kill(pid, SIGKILL);
                         }
-                        test.Pump(500ms);
+                        ASSERT_TRUE(test.PumpUntil([&] { return test.processes->Terminated(); }))
+                            << "the view never noticed its web process was gone";
                     }}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 

@@ -105,20 +105,34 @@ WebKitWebView* WithRealBrowser::View() {
 }
 
 void WithRealBrowser::Pump(std::chrono::milliseconds duration) {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < deadline) {
-        try {
-            GuiTests::RunFor(std::chrono::milliseconds(10));
-            Application->ProcessMessages();
-        } catch (...) {
-            Application->HandleException(Application);
-        }
+    PumpUntil([] { return false; }, duration);
+}
+
+bool WithRealBrowser::PumpUntil(const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool reached = done();
+    while (!reached && std::chrono::steady_clock::now() < deadline) {
+        GuiTests::RunUntil(done, std::chrono::milliseconds(10));
+        HandleMessages();
+        reached = done();
+    }
+    return reached;
+}
+
+void WithRealBrowser::HandleMessages() {
+    try {
+        Application->ProcessMessages();
+    } catch (...) {
+        Application->HandleException(Application);
     }
 }
 
 void WithRealBrowser::ClickButton() {
     Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
-    Pump(std::chrono::milliseconds(20));
+    // What the click left waiting is handled, and what escaped it reported, as the program's
+    // loop goes on to do.
+    HandleMessages();
 }
 
 void WithRealBrowser::ClickUntilThereIsADocument() {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +56,11 @@ protected:
 
     // Handles messages as the program's loop does, reporting what escapes a handler.
     static void Pump(std::chrono::milliseconds duration);
+    // The same until `done` answers true or `timeout` passes; answers whether it came true.
+    static bool PumpUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Handles the messages waiting now, reporting what escapes a handler.
+    static void HandleMessages();
     // A click on the button, as the user makes it: through the toolkit's own signal.
     static void ClickButton();
     // Clicks until the pane holds a document, as a user would on the first click.

@@ -3,7 +3,11 @@
 #include "PageScript.h"
 #include "MainLoop.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace GuiTests {
 
@@ -50,6 +54,67 @@ bool WaitForScript(WebKitWebView* view, const std::string& script, const std::st
 std::string TextOfElement(const std::string& id) {
     return "(document.getElementById('" + id + "') ? document.getElementById('" + id +
            "').textContent : '')";
+}
+
+// The watches hold a reference on the view, so it outlives their signal handlers.
+WebProcessWatch::WebProcessWatch(WebKitWebView* view)
+    : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+      handler_(g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnTerminated), this)) {}
+
+WebProcessWatch::~WebProcessWatch() {
+    g_signal_handler_disconnect(view_, handler_);
+    g_object_unref(view_);
+}
+
+void WebProcessWatch::OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                   gpointer self) {
+    auto* watch = static_cast<WebProcessWatch*>(self);
+    watch->terminated_ = true;
+    watch->reason_ = reason;
+}
+
+CommitWatch::CommitWatch(WebKitWebView* view)
+    : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+      handler_(g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this)) {}
+
+CommitWatch::~CommitWatch() {
+    g_signal_handler_disconnect(view_, handler_);
+    g_object_unref(view_);
+}
+
+unsigned CommitWatch::CommitsOf(const std::string& prefix) const {
+    return static_cast<unsigned>(
+        std::count_if(committed_.begin(), committed_.end(),
+                      [&](const std::string& uri) { return uri.rfind(prefix, 0) == 0; }));
+}
+
+void CommitWatch::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        const char* uri = webkit_web_view_get_uri(view);
+        static_cast<CommitWatch*>(self)->committed_.emplace_back(uri != nullptr ? uri : "");
+    }
+}
+
+ScriptMessageWatch::ScriptMessageWatch(WebKitWebView* view, std::string name)
+    : manager_(WEBKIT_USER_CONTENT_MANAGER(
+          g_object_ref(webkit_web_view_get_user_content_manager(view)))),
+      name_(std::move(name)) {
+    EXPECT_TRUE(
+        webkit_user_content_manager_register_script_message_handler(manager_, name_.c_str()))
+        << "the view's content manager refused the message handler " << name_;
+    handler_ = g_signal_connect(manager_, ("script-message-received::" + name_).c_str(),
+                                G_CALLBACK(OnMessage), this);
+}
+
+ScriptMessageWatch::~ScriptMessageWatch() {
+    g_signal_handler_disconnect(manager_, handler_);
+    webkit_user_content_manager_unregister_script_message_handler(manager_, name_.c_str());
+    g_object_unref(manager_);
+}
+
+void ScriptMessageWatch::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult*,
+                                   gpointer self) {
+    ++static_cast<ScriptMessageWatch*>(self)->messages_;
 }
 
 } // namespace GuiTests

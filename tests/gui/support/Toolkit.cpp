@@ -161,6 +161,23 @@ Gdk::Rectangle FrameOf(Gtk::Window& window) {
     return frame;
 }
 
+bool WaitForDrawing(Gtk::Widget& widget, std::chrono::milliseconds timeout) {
+    // A frame lays out what is queued before it draws, so a drawing asked for now comes after
+    // every size and place asked for before. A toplevel draws only once the X server has
+    // mapped its window.
+    bool drawn = false;
+    sigc::connection watch = widget.signal_draw().connect(
+        [&drawn](const Cairo::RefPtr<Cairo::Context>&) {
+            drawn = true;
+            return false;
+        },
+        false);
+    widget.queue_draw();
+    const bool reached = RunUntil([&drawn] { return drawn; }, timeout);
+    watch.disconnect();
+    return reached;
+}
+
 bool ResizeAndWait(Gtk::Window& window, int width, int height) {
     window.resize(width, height);
     const Gtk::Widget* child = window.get_child();

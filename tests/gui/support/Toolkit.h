@@ -7,6 +7,7 @@
 #include <gtkmm/window.h>
 #include <sigc++/connection.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
@@ -66,6 +67,12 @@ std::ostream& operator<<(std::ostream& out, const Placement& placement);
 
 // The window's frame on the screen: position and size including the window manager's frame.
 Gdk::Rectangle FrameOf(Gtk::Window& window);
+
+// Waits until the toolkit has drawn the widget on screen once more, so that everything asked
+// of it before, its size and place among them, has been laid out and shown; false when no
+// drawing comes in time, for example while the widget is hidden.
+[[nodiscard]] bool WaitForDrawing(Gtk::Widget& widget,
+                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Resizes the window without its frame and waits until the toolkit has laid the window and
 // its child out at that size; false when it doesn't.

@@ -39,8 +39,12 @@ TEST_F(FormLayout, MemoHoldsTheStoredLinesOfEachKind) {
 TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
     TForm1* form = CreateMainForm();
     bool closed = false;
-    Glib::signal_timeout().connect_once(
+    // Run shows the form; once its window is mapped, the close comes.
+    Glib::signal_timeout().connect(
         [&] {
+            if (!Platform::GtkWindowOf(*form).get_mapped()) {
+                return true;
+            }
             // What the window manager sends for the close button, Alt+F4 or wmctrl -c.
             GdkEvent* event = gdk_event_new(GDK_DELETE);
             event->any.window =
@@ -49,8 +53,9 @@ TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
             gtk_main_do_event(event);
             gdk_event_free(event);
             closed = true;
+            return false;
         },
-        200);
+        10);
     Application->Run();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(Application->GetTerminated());

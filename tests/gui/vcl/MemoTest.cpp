@@ -49,10 +49,15 @@ TEST_F(Memo, EnterStartsALineTabMovesOnAndNeitherPressesTheButton) {
     EXPECT_EQ(form->Memo1->GetText(), "ab\r\nc") << "Tab is no character of the memo";
     EXPECT_EQ(form->GetActiveControl(), form->WebBrowser1);
 
-    // Nor do Enter and Esc press the button from the pane.
+    // Nor do Enter and Esc press the button from the pane. A key that presses a button starts
+    // the button's activation at once and clicks it a moment later, so no activation may start.
+    int activations = 0;
+    sigc::connection watch =
+        Platform::GtkButtonOf(*form->BitBtn1).signal_activate().connect([&] { ++activations; });
     SendKey(window, GDK_KEY_Return);
     SendKey(window, GDK_KEY_Escape);
-    RunFor(50ms);
+    watch.disconnect();
+    EXPECT_EQ(activations, 0);
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(Platform::GtkButtonOf(*form->BitBtn1).has_default());
 }

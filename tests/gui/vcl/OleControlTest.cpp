@@ -112,7 +112,7 @@ TEST_F(OleControl, ExtentFollowsThePaneAndARefusalKeepsItsSize) {
     EXPECT_EQ(fakeLog.extents.back().cx, Himetric(250));
     EXPECT_EQ(pane->GetWidth(), 200);
     EXPECT_EQ(pane->GetHeight(), 100);
-    RunFor(100ms);
+    ASSERT_TRUE(WaitForDrawing(Platform::GtkWindowOf(*form)));
     EXPECT_EQ(PlacementOf(Platform::GtkSiteOf(*pane)), (Placement{4, 0, 200, 100}));
 }
 

@@ -72,8 +72,12 @@ TForm1* VclTest::CreateMainForm() {
 
 void VclTest::ShowAndWait(TCustomForm& form) {
     form.Show();
-    ASSERT_TRUE(RunUntil([&] { return Platform::GtkWindowOf(form).get_mapped(); }));
-    RunFor(50ms);
+    Gtk::Window& window = Platform::GtkWindowOf(form);
+    ASSERT_TRUE(RunUntil([&] {
+        return window.get_mapped() &&
+               !(window.get_window()->get_state() & Gdk::WINDOW_STATE_WITHDRAWN);
+    })) << "the X server never mapped the form's window";
+    ASSERT_TRUE(WaitForDrawing(window)) << "the form's window was never drawn";
 }
 
 void VclRealBrowserTest::SetUp() {

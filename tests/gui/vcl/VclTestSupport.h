@@ -48,7 +48,7 @@ protected:
 
     // Makes the test form through the application, as the program does.
     TForm1* CreateMainForm();
-    // Shows the form and waits until its window is on screen.
+    // Shows the form and waits until its window is on screen and drawn.
     void ShowAndWait(TCustomForm& form);
 
     FakeControlOptions fakeOptions;

@@ -1,10 +1,9 @@
-// The loop wakes every few milliseconds, so a deadline is never overslept.
-#include "Loop.h"
-#include "Clock.h"
+// The loop wakes at least every few milliseconds, so a deadline is never overslept.
+#include "EventLoop.h"
 
 #include <glib.h>
 
-namespace Bench {
+namespace EventLoop {
 
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -26,12 +25,13 @@ void RunFor(std::chrono::milliseconds duration) {
 double RunUntilQuiet(std::chrono::milliseconds timeout) {
     // An idle callback of the lowest priority runs only when nothing else is ready; when it
     // runs right away several times in a row, the loop has nothing left to do.
-    const std::int64_t start = MonotonicNs();
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + timeout;
     int quietInARow = 0;
-    while (quietInARow < 5 && std::chrono::steady_clock::now() < deadline) {
+    while (quietInARow < 5 && Clock::now() < deadline) {
         bool ran = false;
-        const std::int64_t asked = MonotonicNs();
+        const Clock::time_point asked = Clock::now();
         g_idle_add_full(
             G_PRIORITY_LOW,
             [](gpointer flag) -> gboolean {
@@ -42,9 +42,9 @@ double RunUntilQuiet(std::chrono::milliseconds timeout) {
         while (!ran) {
             g_main_context_iteration(nullptr, TRUE);
         }
-        quietInARow = MonotonicNs() - asked < 2'000'000 ? quietInARow + 1 : 0;
+        quietInARow = Clock::now() - asked < 2ms ? quietInARow + 1 : 0;
     }
-    return Ms(MonotonicNs() - start);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-} // namespace Bench
+} // namespace EventLoop
