@@ -2,7 +2,7 @@
 #pragma once
 
 #include "browser/BrowserEngine.h"
-#include "browser/GObjectPtr.h"
+#include "browser/GLibPtr.h"
 #include "com/InterfacePtr.h"
 
 #include <webkit2/webkit2.h>
