@@ -1,6 +1,7 @@
-// A page that navigates by itself after a new document was asked for, before the engine got
-// to load it: the page's navigation takes the place of the document's load in the web process,
-// and the engine asks for the document again, so the document still becomes the page.
+// Which document the page ends as. A page that navigates by itself after a new document was
+// asked for, before the engine got to load it: the page's navigation takes the place of the
+// document's load in the web process, and the engine asks for the document again, so the
+// document still becomes the page. A reset without a document after it: an empty page.
 #include "BrowserHost.h"
 #include "MainLoop.h"
 #include "PageScript.h"
@@ -145,5 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DisplacingCase>& info) {
         return std::string(info.param.name);
     });
+
+// InitNew without a Load after it still leaves an empty document in the page's place.
+TEST(DocumentReset, AloneEmptiesThePage) {
+    BrowserHost host;
+    _di_IDispatch document = host.WaitForDocument();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(host.LoadHtml(document, "<p id=m>old</p>"), S_OK);
+    ASSERT_TRUE(host.WaitForScript(GuiTests::TextOfElement("m"), "old"));
+    InterfacePtr<IPersistStreamInit> persist;
+    ASSERT_EQ(document->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)),
+              S_OK);
+    ASSERT_EQ(persist->InitNew(), S_OK);
+    EXPECT_TRUE(host.WaitForScript(
+        "document.getElementById('m') ? 'old' : document.documentElement.outerHTML",
+        "<html><head></head><body></body></html>"));
+}
 
 } // namespace
