@@ -4,7 +4,6 @@
 #include "browser/Sandbox.h"
 #include "browser/StreamInputStream.h"
 
-#include "com/HGlobalStream.h"
 #include "kernel/CodePages.h"
 #include "rtl/ProgramName.h"
 
@@ -254,31 +253,25 @@ void WebKitEngine::Handle(const Event& event) {
         ++navigations_;
         Ask(navigation->uri, Activity::Navigating);
     } else if (std::holds_alternative<ResetAsked>(event)) {
-        if (activity_ == Activity::RequestingDocument && document_.fillable) {
-            return;
-        }
-        InterfacePtr<IStream> empty;
-        if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &empty))) {
-            StartDocumentLoad(empty, true);
+        if (!WaitingEmptyDocument()) {
+            StartDocumentLoad(nullptr);
         }
     } else if (const auto* given = std::get_if<DocumentGiven>(&event)) {
         // InitNew then Load, as the program calls them, ask the view for one load: the reset's
         // empty document is still waiting to be read, so the given one takes its place.
-        if (activity_ == Activity::RequestingDocument && document_.fillable) {
+        if (WaitingEmptyDocument()) {
             const StreamSpan span = SpanOf(given->stream);
             recovery_.DocumentGiven(span.size);
             document_.stream = given->stream;
             document_.start = span.start;
-            document_.fillable = false;
         } else {
-            StartDocumentLoad(given->stream, false);
+            StartDocumentLoad(given->stream);
         }
     } else if (const auto* asked = std::get_if<BytesAsked>(&event)) {
-        if (asked->id != document_.id || !document_.stream) {
+        if (asked->id != document_.id || document_.id == 0) {
             FailRequest(asked->request, "The document is no longer there");
             return;
         }
-        document_.fillable = false;
         Serve(asked->request);
         if (activity_ == Activity::RequestingDocument) {
             activity_ = Activity::ReadingDocument;
@@ -341,14 +334,18 @@ void WebKitEngine::AskAgain() {
     webkit_web_view_load_uri(view_.get(), request_.uri.c_str());
 }
 
-void WebKitEngine::StartDocumentLoad(IStream* stream, bool fillable) {
+void WebKitEngine::StartDocumentLoad(IStream* stream) {
     if (recovery_.FreshProcessBeforeLoad()) {
         webkit_web_view_terminate_web_process(view_.get());
     }
-    const StreamSpan span = SpanOf(stream);
+    const StreamSpan span = stream != nullptr ? SpanOf(stream) : StreamSpan{0, 0};
     recovery_.DocumentGiven(span.size);
-    document_ = Document{++nextDocumentId_, stream, span.start, fillable};
+    document_ = Document{++nextDocumentId_, stream, span.start};
     Ask(DocumentUri(), Activity::RequestingDocument);
+}
+
+bool WebKitEngine::WaitingEmptyDocument() const {
+    return activity_ == Activity::RequestingDocument && !document_.stream;
 }
 
 std::string WebKitEngine::DocumentUri() const {
@@ -367,6 +364,14 @@ gboolean WebKitEngine::OnRestartIdle(gpointer self) {
 }
 
 void WebKitEngine::Serve(WebKitURISchemeRequest* request) {
+    if (!document_.stream) {
+        const GObjectPtr<GInputStream> nothing(g_memory_input_stream_new());
+        const GObjectPtr<WebKitURISchemeResponse> response(
+            webkit_uri_scheme_response_new(nothing.get(), 0));
+        webkit_uri_scheme_response_set_content_type(response.get(), "text/html");
+        webkit_uri_scheme_request_finish_with_response(request, response.get());
+        return;
+    }
     // Each request reads a clone from where the stream stood when it was handed over, so a
     // reload reads the same bytes again; streams that can't be cloned are rewound.
     InterfacePtr<IStream> reader;

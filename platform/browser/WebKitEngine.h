@@ -97,11 +97,11 @@ private:
 
     // The document of the last document load.
     struct Document {
-        unsigned id = 0;
+        unsigned id = 0; // 0 before the first load
+        // None for the empty document of a reset. A document given while the empty one waits
+        // to be read takes its place.
         InterfacePtr<IStream> stream;
         ULONGLONG start = 0; // the stream's position when it was handed over
-        // An empty document of a reset, whose place a document given before it is read takes.
-        bool fillable = false;
     };
 
     // The address last asked of the view, and how often its web process was replaced for it.
@@ -112,7 +112,9 @@ private:
 
     void Ask(const std::string& uri, Activity activity);
     void AskAgain();
-    void StartDocumentLoad(IStream* stream, bool fillable);
+    // Starts the load of a document; without a stream, of the empty one of a reset.
+    void StartDocumentLoad(IStream* stream);
+    bool WaitingEmptyDocument() const;
     void Serve(WebKitURISchemeRequest* request);
     std::string DocumentUri() const;
     void ScheduleDocumentRestart();
