@@ -22,9 +22,12 @@ public:
             g_object_ref_sink(object_);
         }
     }
-    // Takes a reference of its own to an object the caller keeps.
+    // Takes a reference of its own to an object the caller keeps; a floating reference stays
+    // the caller's.
     static GObjectPtr Ref(T* object) {
-        return GObjectPtr(object != nullptr ? static_cast<T*>(g_object_ref(object)) : nullptr);
+        GObjectPtr held;
+        held.object_ = object != nullptr ? static_cast<T*>(g_object_ref(object)) : nullptr;
+        return held;
     }
     GObjectPtr(const GObjectPtr&) = delete;
     GObjectPtr& operator=(const GObjectPtr&) = delete;

@@ -29,20 +29,18 @@ std::map<WebKitWebView*, WebKitEngine*>& Engines() {
 }
 
 std::string ToUtf8(const std::u16string& text) {
-    gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
-                                  static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
-    if (utf8 == nullptr) {
+    const GCharPtr utf8(g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
+                                        static_cast<glong>(text.size()), nullptr, nullptr,
+                                        nullptr));
+    if (!utf8) {
         throw NavigationError("The address is not valid text");
     }
-    std::string result(utf8);
-    g_free(utf8);
-    return result;
+    return utf8.get();
 }
 
 void FailRequest(WebKitURISchemeRequest* request, const char* why) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, why);
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    const GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, why));
+    webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 void OnUriSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
@@ -58,17 +56,18 @@ void OnUriSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
 }
 
 WebKitWebContext* SharedContext() {
+    // The context lives as long as the process: every view of the process shares it.
     static WebKitWebContext* context = [] {
         PrepareEngineFiles();
         // Nothing a page stores outlives the process: the program keeps no state of its own.
-        WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+        const GObjectPtr<WebKitWebsiteDataManager> data(
+            webkit_website_data_manager_new_ephemeral());
         // A page that allocates without end would otherwise take the whole machine down with
         // it; the engine ends its web process first, and the next load starts a fresh one.
         const MemoryPressureSettingsPtr memory = WebProcessRecovery::NewMemoryPressureSettings();
-        auto* created =
-            WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
-                                            "memory-pressure-settings", memory.get(), nullptr));
-        g_object_unref(data);
+        auto* created = WEBKIT_WEB_CONTEXT(
+            g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
+                         "memory-pressure-settings", memory.get(), nullptr));
         // Page content runs in the sandbox wherever the system offers a working one.
         if (SandboxWorks()) {
             webkit_web_context_set_sandbox_enabled(created, TRUE);
@@ -183,11 +182,8 @@ void WebKitEngine::Activate(GtkWidget* parent, const RECT& position) {
     webkit_web_view_evaluate_javascript(
         view_.get(), "0", -1, nullptr, nullptr, cancellable_.get(),
         [](GObject* view, GAsyncResult* result, gpointer) {
-            JSCValue* value =
-                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-            if (value != nullptr) {
-                g_object_unref(value);
-            }
+            const GObjectPtr<JSCValue> value(
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
         },
         nullptr);
 }
