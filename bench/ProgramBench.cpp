@@ -17,6 +17,7 @@
 #include "Results.h"
 #include "StallMeter.h"
 
+#include "browser/GLibPtr.h"
 #include "browser/WebBrowserControl.h"
 #include "browser/WebKitEngine.h"
 #include "com/HGlobalStream.h"
@@ -100,10 +101,8 @@ gboolean AskWebProcess(gpointer) {
         Engine()->WebView(), "1", -1, nullptr, nullptr, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer) {
             marks.webReady = Bench::MonotonicNs();
-            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view),
-                                                                             result, nullptr)) {
-                g_object_unref(value);
-            }
+            const Platform::GObjectPtr<JSCValue> value(
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
         },
         nullptr);
     return G_SOURCE_REMOVE;

@@ -3,6 +3,8 @@
 // control and at each resolution, is ScalingTest's.
 #include "VclTestSupport.h"
 
+#include "browser/GLibPtr.h"
+
 namespace GuiTests {
 namespace {
 
@@ -41,11 +43,10 @@ TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
     Glib::signal_timeout().connect_once(
         [&] {
             // What the window manager sends for the close button, Alt+F4 or wmctrl -c.
-            GdkEvent* event = gdk_event_new(GDK_DELETE);
+            const Platform::GLibPtr<GdkEvent, gdk_event_free> event(gdk_event_new(GDK_DELETE));
             event->any.window = GDK_WINDOW(g_object_ref(form->GetWindow().get_window()->gobj()));
             event->any.send_event = TRUE;
-            gtk_main_do_event(event);
-            gdk_event_free(event);
+            gtk_main_do_event(event.get());
             closed = true;
         },
         200);
