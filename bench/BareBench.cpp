@@ -6,9 +6,9 @@
 //   startup LATER            warmed up as the control warms up: the first load, LATER loads
 //   cold                     the first load without the warm-up, for what the warm-up saves
 //   load BYTES COUNT LABEL   the clock page, then COUNT loads of a generated page of BYTES
-// The layer's headers go first: they define TRUE and FALSE their own way.
 #include "browser/Sandbox.h"
 #include "browser/WebKitEngine.h"
+#include "glibptr/GLibPtr.h"
 
 #include "Clock.h"
 #include "EventLoop.h"
@@ -38,38 +38,38 @@ constexpr int PaneWidth = 300;
 constexpr int PaneHeight = 345;
 
 // The page the scheme serves next; empty when nothing is to be served.
-GBytes* servedPage = nullptr;
+Platform::GBytesPtr servedPage;
 
 // Served as the control's engine serves its documents: an input stream with its length and
 // the content type without a charset.
 void ServeRequest(WebKitURISchemeRequest* request, gpointer) {
-    if (servedPage == nullptr) {
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such document");
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
+    if (!servedPage) {
+        const Platform::GErrorPtr error(
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such document"));
+        webkit_uri_scheme_request_finish_error(request, error.get());
         return;
     }
-    GInputStream* input = g_memory_input_stream_new_from_bytes(servedPage);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(input, static_cast<gint64>(g_bytes_get_size(servedPage)));
-    webkit_uri_scheme_response_set_content_type(response, "text/html");
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(input);
+    const Platform::GObjectPtr<GInputStream> input(
+        g_memory_input_stream_new_from_bytes(servedPage.get()));
+    const Platform::GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(
+        input.get(), static_cast<gint64>(g_bytes_get_size(servedPage.get()))));
+    webkit_uri_scheme_response_set_content_type(response.get(), "text/html");
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-WebKitWebContext* NewContext() {
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-    auto* context = WEBKIT_WEB_CONTEXT(
-        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
-    g_object_unref(data);
+Platform::GObjectPtr<WebKitWebContext> NewContext() {
+    const Platform::GObjectPtr<WebKitWebsiteDataManager> data(
+        webkit_website_data_manager_new_ephemeral());
+    Platform::GObjectPtr<WebKitWebContext> owned(WEBKIT_WEB_CONTEXT(
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(), nullptr)));
+    WebKitWebContext* context = owned.get();
     if (Platform::SandboxWorks()) {
         webkit_web_context_set_sandbox_enabled(context, TRUE);
     }
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     webkit_web_context_register_uri_scheme(context, "bare-document", ServeRequest, nullptr,
                                            nullptr);
-    return context;
+    return owned;
 }
 
 WebKitWebView* NewView(WebKitWebContext* context) {
@@ -89,10 +89,8 @@ void WarmUp(WebKitWebView* view) {
     webkit_web_view_evaluate_javascript(
         view, "0", -1, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer flag) {
-            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(
-                    WEBKIT_WEB_VIEW(source), result, nullptr)) {
-                g_object_unref(value);
-            }
+            const Platform::GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(
+                WEBKIT_WEB_VIEW(source), result, nullptr));
             *static_cast<bool*>(flag) = true;
         },
         &answered);
@@ -103,11 +101,10 @@ void WarmUp(WebKitWebView* view) {
 
 double Load(WebKitWebView* view, Bench::RenderedMark& mark, const std::string& page,
             std::chrono::milliseconds timeout) {
-    GBytes* bytes = g_bytes_new(page.data(), page.size());
+    const Platform::GBytesPtr bytes(g_bytes_new(page.data(), page.size()));
     mark.Arm();
     const std::int64_t start = Bench::MonotonicNs();
-    webkit_web_view_load_bytes(view, bytes, "text/html", "", nullptr);
-    g_bytes_unref(bytes);
+    webkit_web_view_load_bytes(view, bytes.get(), "text/html", "", nullptr);
     const std::int64_t rendered = mark.Wait(timeout);
     if (rendered == 0) {
         Bench::Fail("the bare view did not draw the page in time");
@@ -118,10 +115,7 @@ double Load(WebKitWebView* view, Bench::RenderedMark& mark, const std::string& p
 double LoadThroughScheme(WebKitWebView* view, Bench::RenderedMark& mark, const std::string& page,
                          std::chrono::milliseconds timeout) {
     static unsigned next = 0;
-    if (servedPage != nullptr) {
-        g_bytes_unref(servedPage);
-    }
-    servedPage = g_bytes_new(page.data(), page.size());
+    servedPage.reset(g_bytes_new(page.data(), page.size()));
     mark.Arm();
     const std::int64_t start = Bench::MonotonicNs();
     webkit_web_view_load_uri(view, ("bare-document:///" + std::to_string(++next)).c_str());
@@ -150,8 +144,8 @@ int Run(const std::string& commandLine) {
     gtk_window_set_default_size(GTK_WINDOW(window), WindowWidth, WindowHeight);
     GtkWidget* fixed = gtk_fixed_new();
     gtk_container_add(GTK_CONTAINER(window), fixed);
-    WebKitWebContext* context = NewContext();
-    WebKitWebView* view = NewView(context);
+    const Platform::GObjectPtr<WebKitWebContext> context = NewContext();
+    WebKitWebView* view = NewView(context.get());
     gtk_widget_set_size_request(GTK_WIDGET(view), PaneWidth, PaneHeight);
     gtk_fixed_put(GTK_FIXED(fixed), GTK_WIDGET(view), 0, 0);
     gtk_widget_show_all(window);
@@ -218,7 +212,6 @@ int Run(const std::string& commandLine) {
     }
     owned.reset();
     gtk_widget_destroy(window);
-    g_object_unref(context);
     return 0;
 }
 

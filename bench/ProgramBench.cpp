@@ -19,6 +19,7 @@
 
 #include "browser/WebBrowserControl.h"
 #include "browser/WebKitEngine.h"
+#include "glibptr/GLibPtr.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/gtk/GtkControl.h"
@@ -101,10 +102,8 @@ gboolean AskWebProcess(gpointer) {
         Engine()->WebView(), "1", -1, nullptr, nullptr, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer) {
             marks.webReady = Bench::MonotonicNs();
-            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view),
-                                                                             result, nullptr)) {
-                g_object_unref(value);
-            }
+            const Platform::GObjectPtr<JSCValue> value(
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
         },
         nullptr);
     return G_SOURCE_REMOVE;

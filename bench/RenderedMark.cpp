@@ -4,6 +4,8 @@
 #include "EventLoop.h"
 #include "Results.h"
 
+#include "glibptr/GLibPtr.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -63,20 +65,20 @@ void RenderedMark::Arm() {
     renderedAt_ = 0;
     elements_ = -1;
     webkit_user_content_manager_remove_all_scripts(manager_);
-    WebKitUserScript* script = webkit_user_script_new(
-        MarkScript(prefix_, nonce_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager_, script);
-    webkit_user_script_unref(script);
+    const Platform::GLibPtr<WebKitUserScript, webkit_user_script_unref> script(
+        webkit_user_script_new(MarkScript(prefix_, nonce_).c_str(),
+                               WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager_, script.get());
 }
 
 void RenderedMark::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                              gpointer self) {
     const std::int64_t now = MonotonicNs();
     auto* mark = static_cast<RenderedMark*>(self);
-    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-    std::istringstream message(text != nullptr ? text : "");
-    g_free(text);
+    const Platform::GCharPtr text(
+        jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
+    std::istringstream message(text ? text.get() : "");
     std::string kind;
     unsigned nonce = 0;
     message >> kind >> nonce;

@@ -38,7 +38,8 @@ public:
     // True once some navigation has committed: from then on the view holds a document.
     virtual bool HasDocument() const = 0;
 
-    // Resets the current document to an empty one, unless a load follows at once.
+    // Resets the current document to an empty one. A document loaded before the engine has
+    // read the empty one takes its place, with no load of its own.
     virtual void ResetDocument() = 0;
     // Makes the stream's bytes the current document's HTML. The engine reads the stream at its
     // own pace and keeps a reference to it until it has read it.

@@ -1,5 +1,6 @@
 // Finding and removing the files that the engine's sandbox leaves in the user's runtime folder.
 #include "browser/EngineFiles.h"
+#include "glibptr/GLibPtr.h"
 
 #include <glib.h>
 
@@ -162,9 +163,7 @@ void PrepareEngineFiles() {
     const std::string expected = RuntimeFolderUnmade();
     for (std::string folder = expected; folder.size() > 1 && !Exists(folder);) {
         missing.push_back(folder);
-        gchar* above = g_path_get_dirname(folder.c_str());
-        folder = above;
-        g_free(above);
+        folder = GCharPtr(g_path_get_dirname(folder.c_str())).get();
     }
     const std::string runtime = RuntimeFolder();
     std::vector<std::string>& folders = FoldersOfThisRun();

@@ -1,5 +1,6 @@
 // A trial run of bubblewrap, the sandbox the engine starts its web processes in.
 #include "browser/Sandbox.h"
+#include "glibptr/GLibPtr.h"
 #include "rtl/ProgramName.h"
 
 #include <glib.h>
@@ -26,13 +27,13 @@ bool TrialRunSucceeds() {
                                "/bin/true",
                                nullptr};
     gint status = -1;
-    GError* error = nullptr;
+    GError* failure = nullptr;
     const gboolean spawned = g_spawn_sync(
         nullptr, const_cast<gchar**>(arguments), nullptr,
         static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
-        nullptr, nullptr, nullptr, &status, &error);
+        nullptr, nullptr, nullptr, &status, &failure);
+    const GErrorPtr error(failure);
     if (!spawned) {
-        g_error_free(error);
         return false;
     }
     return g_spawn_check_wait_status(status, nullptr);

@@ -1,5 +1,6 @@
 // The GObject subclass behind NewStreamInputStream.
 #include "browser/StreamInputStream.h"
+#include "glibptr/GLibPtr.h"
 
 #include <algorithm>
 #include <climits>
@@ -120,15 +121,14 @@ gboolean CloseSource(GInputStream* input, GCancellable*, GError**) {
 // running the synchronous read on a worker thread.
 void ReadSourceAsync(GInputStream* input, void* buffer, gsize count, int, GCancellable* cancellable,
                      GAsyncReadyCallback callback, gpointer userData) {
-    GTask* task = g_task_new(input, cancellable, callback, userData);
+    const Platform::GObjectPtr<GTask> task(g_task_new(input, cancellable, callback, userData));
     GError* error = nullptr;
     const gssize got = ReadSource(input, buffer, count, cancellable, &error);
     if (got < 0) {
-        g_task_return_error(task, error);
+        g_task_return_error(task.get(), error); // the task takes the error
     } else {
-        g_task_return_int(task, got);
+        g_task_return_int(task.get(), got);
     }
-    g_object_unref(task);
 }
 
 gssize ReadSourceFinish(GInputStream*, GAsyncResult* result, GError** error) {
@@ -137,10 +137,9 @@ gssize ReadSourceFinish(GInputStream*, GAsyncResult* result, GError** error) {
 
 void CloseSourceAsync(GInputStream* input, int, GCancellable* cancellable,
                       GAsyncReadyCallback callback, gpointer userData) {
-    GTask* task = g_task_new(input, cancellable, callback, userData);
+    const Platform::GObjectPtr<GTask> task(g_task_new(input, cancellable, callback, userData));
     ReleaseSource(Self(input));
-    g_task_return_boolean(task, TRUE);
-    g_object_unref(task);
+    g_task_return_boolean(task.get(), TRUE);
 }
 
 gboolean CloseSourceFinish(GInputStream*, GAsyncResult* result, GError** error) {

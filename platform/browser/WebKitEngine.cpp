@@ -1,20 +1,17 @@
 // The WebKitGTK engine: one shared web context for the process, one view per control.
 #include "browser/WebKitEngine.h"
-#include "browser/BrowserTesting.h"
 #include "browser/EngineFiles.h"
 #include "browser/Sandbox.h"
 #include "browser/StreamInputStream.h"
 
-#include "com/HGlobalStream.h"
 #include "kernel/CodePages.h"
 #include "rtl/ProgramName.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <unistd.h>
+#include <variant>
 
 namespace Platform {
 
@@ -24,8 +21,6 @@ namespace {
 std::string DocumentPrefix() {
     return DocumentScheme() + ":///";
 }
-// Documents this large get a fresh web process for whatever is loaded after them.
-constexpr ULONGLONG FreshProcessThreshold = 4 * 1024 * 1024;
 
 // Views of this process, so the shared scheme handler can find the engine behind a request.
 std::map<WebKitWebView*, WebKitEngine*>& Engines() {
@@ -34,20 +29,18 @@ std::map<WebKitWebView*, WebKitEngine*>& Engines() {
 }
 
 std::string ToUtf8(const std::u16string& text) {
-    gchar* utf8 = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
-                                  static_cast<glong>(text.size()), nullptr, nullptr, nullptr);
-    if (utf8 == nullptr) {
+    const GCharPtr utf8(g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()),
+                                        static_cast<glong>(text.size()), nullptr, nullptr,
+                                        nullptr));
+    if (!utf8) {
         throw NavigationError("The address is not valid text");
     }
-    std::string result(utf8);
-    g_free(utf8);
-    return result;
+    return utf8.get();
 }
 
 void FailRequest(WebKitURISchemeRequest* request, const char* why) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, why);
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    const GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, why));
+    webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 void OnUriSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
@@ -62,40 +55,19 @@ void OnUriSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
     found->second->ServeDocument(request, static_cast<unsigned>(id));
 }
 
-unsigned memoryLimitForTests = 0;
-
-// A page that allocates without end would otherwise take the whole machine down with it before
-// the system's out-of-memory killer steps in; the engine kills its web process first, and the
-// next load starts a fresh one. The limit leaves room for pages of tens of megabytes, whose
-// documents take gigabytes.
-WebKitMemoryPressureSettings* NewMemoryPressureSettings() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    const unsigned long long machine =
-        pages > 0 && pageSize > 0 ? static_cast<unsigned long long>(pages) * pageSize : 0;
-    unsigned megabytes =
-        machine > 0 ? static_cast<unsigned>(machine / 4 * 3 / (1024 * 1024)) : 8192;
-    if (memoryLimitForTests != 0) {
-        megabytes = memoryLimitForTests;
-    }
-    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-    webkit_memory_pressure_settings_set_memory_limit(settings, megabytes);
-    webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
-    webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
-    return settings;
-}
-
 WebKitWebContext* SharedContext() {
+    // The context lives as long as the process: every view of the process shares it.
     static WebKitWebContext* context = [] {
         PrepareEngineFiles();
         // Nothing a page stores outlives the process: the program keeps no state of its own.
-        WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-        WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings();
-        auto* created =
-            WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
-                                            "memory-pressure-settings", memory, nullptr));
-        webkit_memory_pressure_settings_free(memory);
-        g_object_unref(data);
+        const GObjectPtr<WebKitWebsiteDataManager> data(
+            webkit_website_data_manager_new_ephemeral());
+        // A page that allocates without end would otherwise take the whole machine down with
+        // it; the engine ends its web process first, and the next load starts a fresh one.
+        const MemoryPressureSettingsPtr memory = WebProcessRecovery::NewMemoryPressureSettings();
+        auto* created = WEBKIT_WEB_CONTEXT(
+            g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
+                         "memory-pressure-settings", memory.get(), nullptr));
         // Page content runs in the sandbox wherever the system offers a working one.
         if (SandboxWorks()) {
             webkit_web_context_set_sandbox_enabled(created, TRUE);
@@ -106,6 +78,23 @@ WebKitWebContext* SharedContext() {
         return created;
     }();
     return context;
+}
+
+// Where a stream stands, and how many bytes follow.
+struct StreamSpan {
+    ULONGLONG start;
+    ULONGLONG size;
+};
+
+StreamSpan SpanOf(IStream* stream) {
+    ULARGE_INTEGER position{};
+    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &position);
+    STATSTG stat{};
+    const ULONGLONG size =
+        SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize.QuadPart > position.QuadPart
+            ? stat.cbSize.QuadPart - position.QuadPart
+            : 0;
+    return {position.QuadPart, size};
 }
 
 bool IsLocalFile(const char* uri) {
@@ -171,9 +160,6 @@ WebKitEngine::WebKitEngine()
 
 WebKitEngine::~WebKitEngine() {
     Engines().erase(view_.get());
-    if (resetSource_ != 0) {
-        g_source_remove(resetSource_);
-    }
     if (restartSource_ != 0) {
         g_source_remove(restartSource_);
     }
@@ -196,11 +182,8 @@ void WebKitEngine::Activate(GtkWidget* parent, const RECT& position) {
     webkit_web_view_evaluate_javascript(
         view_.get(), "0", -1, nullptr, nullptr, cancellable_.get(),
         [](GObject* view, GAsyncResult* result, gpointer) {
-            JSCValue* value =
-                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-            if (value != nullptr) {
-                g_object_unref(value);
-            }
+            const GObjectPtr<JSCValue> value(
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
         },
         nullptr);
 }
@@ -226,59 +209,143 @@ void WebKitEngine::Navigate(const std::u16string& url) {
     if (!g_uri_is_valid(address.c_str(), G_URI_FLAGS_PARSE_RELAXED, nullptr)) {
         throw NavigationError("The address \"" + address + "\" is not valid");
     }
-    ++navigations_;
-    Request(address);
-}
-
-void WebKitEngine::Request(const std::string& uri) {
-    lastRequest_ = {uri, false, false};
-    webkit_web_view_load_uri(view_.get(), uri.c_str());
+    Handle(NavigationAsked{address});
 }
 
 void WebKitEngine::ResetDocument() {
-    // Done when the loop is next idle, so a load that follows at once makes it moot.
-    if (resetSource_ == 0) {
-        resetSource_ = g_idle_add(OnResetIdle, this);
-    }
-}
-
-gboolean WebKitEngine::OnResetIdle(gpointer self) {
-    auto* engine = static_cast<WebKitEngine*>(self);
-    engine->resetSource_ = 0;
-    InterfacePtr<IStream> empty;
-    if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &empty))) {
-        engine->LoadDocument(empty);
-    }
-    return G_SOURCE_REMOVE;
+    Handle(ResetAsked{});
 }
 
 void WebKitEngine::LoadDocument(IStream* stream) {
-    if (resetSource_ != 0) {
-        g_source_remove(resetSource_);
-        resetSource_ = 0;
-    }
-    ULARGE_INTEGER position{};
-    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &position);
-    STATSTG stat{};
-    const ULONGLONG size =
-        SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize.QuadPart > position.QuadPart
-            ? stat.cbSize.QuadPart - position.QuadPart
-            : 0;
-    // After a large page the web process holds so many memory mappings that parsing another
-    // large one can run into the system's limit on them, and the engine's allocator then
-    // spins forever. A fresh web process for the next page costs well under a second.
-    if (shownDocumentSize_ >= FreshProcessThreshold) {
-        webkit_web_view_terminate_web_process(view_.get());
-    }
-    shownDocumentSize_ = size;
-    document_ =
-        DocumentLoad{++nextDocumentId_, stream, position.QuadPart, false, false, navigations_};
-    StartDocumentLoad();
+    Handle(DocumentGiven{stream});
 }
 
-void WebKitEngine::StartDocumentLoad() {
-    document_.served = false;
-    Request(DocumentPrefix() + std::to_string(document_.id));
+void WebKitEngine::ServeDocument(WebKitURISchemeRequest* request, unsigned id) {
+    Handle(BytesAsked{request, id});
+}
+
+// The transitions, all of them:
+//
+//   any                  NavigationAsked                Navigating
+//   any                  ResetAsked                     RequestingDocument, an empty one,
+//                                                       unless one is already waiting
+//   any                  DocumentGiven                  RequestingDocument; the empty document
+//                                                       of a reset that waits takes its bytes
+//   RequestingDocument   BytesAsked                     ReadingDocument
+//   Navigating           Committed, its address         Showing
+//   ReadingDocument      Committed, its address         Showing
+//   Requesting/Reading   Committed, not the document    a second request for the document
+//                        that was read
+//   RequestingDocument   StaleDocumentRefused           a second request for the document
+//   Requesting/Reading   DocumentRestartDue             RequestingDocument, asked again
+//   not Showing          BecameUnresponsive,            the same address asked of a fresh
+//                        ProcessEnded                   process, as the recovery allows
+//
+// Anything else leaves the activity as it is.
+void WebKitEngine::Handle(const Event& event) {
+    const bool loadingDocument =
+        activity_ == Activity::RequestingDocument || activity_ == Activity::ReadingDocument;
+    if (const auto* navigation = std::get_if<NavigationAsked>(&event)) {
+        ++navigations_;
+        Ask(navigation->uri, Activity::Navigating);
+    } else if (std::holds_alternative<ResetAsked>(event)) {
+        if (!WaitingEmptyDocument()) {
+            StartDocumentLoad(nullptr);
+        }
+    } else if (const auto* given = std::get_if<DocumentGiven>(&event)) {
+        // InitNew then Load, as the program calls them, ask the view for one load: the reset's
+        // empty document is still waiting to be read, so the given one takes its place.
+        if (WaitingEmptyDocument()) {
+            const StreamSpan span = SpanOf(given->stream);
+            recovery_.DocumentGiven(span.size);
+            document_.stream = given->stream;
+            document_.start = span.start;
+        } else {
+            StartDocumentLoad(given->stream);
+        }
+    } else if (const auto* asked = std::get_if<BytesAsked>(&event)) {
+        if (asked->id != document_.id || document_.id == 0) {
+            FailRequest(asked->request, "The document is no longer there");
+            return;
+        }
+        Serve(asked->request);
+        if (activity_ == Activity::RequestingDocument) {
+            activity_ = Activity::ReadingDocument;
+        }
+    } else if (const auto* committed = std::get_if<Committed>(&event)) {
+        hasDocument_ = true;
+        const bool ours = committed->uri == request_.uri;
+        if (activity_ == Activity::Navigating && ours) {
+            activity_ = Activity::Showing;
+        } else if (activity_ == Activity::ReadingDocument && ours) {
+            activity_ = Activity::Showing;
+        } else if (loadingDocument) {
+            // A navigation that the host started before this document load, or a page that
+            // was still loading, has committed in its place; before its bytes were read, the
+            // view's address is already the document's. The document must win, whatever order
+            // the engine settled them in.
+            ScheduleDocumentRestart();
+        }
+    } else if (std::holds_alternative<StaleDocumentRefused>(event)) {
+        // The page's navigation has already displaced the load of the current document in
+        // the web process, if the engine had not yet asked for its bytes.
+        if (activity_ == Activity::RequestingDocument) {
+            ScheduleDocumentRestart();
+        }
+    } else if (std::holds_alternative<DocumentRestartDue>(event)) {
+        restartSource_ = 0;
+        if (loadingDocument) {
+            Ask(DocumentUri(), Activity::RequestingDocument);
+        }
+    } else if (std::holds_alternative<BecameUnresponsive>(event)) {
+        // A page stuck in a script holds every later load back; the engine notices a few
+        // seconds after a load is asked for. Once a load has committed, a busy process is busy
+        // with the page the user asked for, and is left alone.
+        if (activity_ == Activity::Showing ||
+            !WebProcessRecovery::ReplaceUnresponsiveProcess(request_.processReplacements)) {
+            return;
+        }
+        webkit_web_view_terminate_web_process(view_.get());
+        ++request_.processReplacements;
+        AskAgain();
+    } else if (const auto* ended = std::get_if<ProcessEnded>(&event)) {
+        // A load asked of a web process that died before it could commit is lost with it.
+        if (activity_ != Activity::Showing &&
+            WebProcessRecovery::RetryLoadAfterProcessEnded(ended->reason)) {
+            AskAgain();
+        }
+    }
+}
+
+void WebKitEngine::Ask(const std::string& uri, Activity activity) {
+    activity_ = activity;
+    request_ = Request{uri, 0};
+    webkit_web_view_load_uri(view_.get(), uri.c_str());
+}
+
+void WebKitEngine::AskAgain() {
+    if (activity_ == Activity::ReadingDocument) {
+        activity_ = Activity::RequestingDocument;
+    }
+    webkit_web_view_load_uri(view_.get(), request_.uri.c_str());
+}
+
+void WebKitEngine::StartDocumentLoad(IStream* stream) {
+    if (recovery_.FreshProcessBeforeLoad()) {
+        webkit_web_view_terminate_web_process(view_.get());
+    }
+    const StreamSpan span = stream != nullptr ? SpanOf(stream) : StreamSpan{0, 0};
+    recovery_.DocumentGiven(span.size);
+    document_ = Document{++nextDocumentId_, stream, span.start};
+    Ask(DocumentUri(), Activity::RequestingDocument);
+}
+
+bool WebKitEngine::WaitingEmptyDocument() const {
+    return activity_ == Activity::RequestingDocument && !document_.stream;
+}
+
+std::string WebKitEngine::DocumentUri() const {
+    return DocumentPrefix() + std::to_string(document_.id);
 }
 
 void WebKitEngine::ScheduleDocumentRestart() {
@@ -288,21 +355,19 @@ void WebKitEngine::ScheduleDocumentRestart() {
 }
 
 gboolean WebKitEngine::OnRestartIdle(gpointer self) {
-    auto* engine = static_cast<WebKitEngine*>(self);
-    engine->restartSource_ = 0;
-    const DocumentLoad& document = engine->document_;
-    if (document.stream && !document.committed && document.issuedAfter == engine->navigations_) {
-        engine->StartDocumentLoad();
-    }
+    static_cast<WebKitEngine*>(self)->Handle(DocumentRestartDue{});
     return G_SOURCE_REMOVE;
 }
 
-void WebKitEngine::ServeDocument(WebKitURISchemeRequest* request, unsigned id) {
-    if (id != document_.id || !document_.stream) {
-        FailRequest(request, "The document is no longer there");
+void WebKitEngine::Serve(WebKitURISchemeRequest* request) {
+    if (!document_.stream) {
+        const GObjectPtr<GInputStream> nothing(g_memory_input_stream_new());
+        const GObjectPtr<WebKitURISchemeResponse> response(
+            webkit_uri_scheme_response_new(nothing.get(), 0));
+        webkit_uri_scheme_response_set_content_type(response.get(), "text/html");
+        webkit_uri_scheme_request_finish_with_response(request, response.get());
         return;
     }
-    document_.served = true;
     // Each request reads a clone from where the stream stood when it was handed over, so a
     // reload reads the same bytes again; streams that can't be cloned are rewound.
     InterfacePtr<IStream> reader;
@@ -329,26 +394,9 @@ void WebKitEngine::ServeDocument(WebKitURISchemeRequest* request, unsigned id) {
 }
 
 void WebKitEngine::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-    auto* engine = static_cast<WebKitEngine*>(self);
-    if (event != WEBKIT_LOAD_COMMITTED) {
-        return;
-    }
-    engine->hasDocument_ = true;
-    const char* uri = webkit_web_view_get_uri(view);
-    const std::string committed = uri != nullptr ? uri : "";
-    if (committed == engine->lastRequest_.uri) {
-        engine->lastRequest_.committed = true;
-    }
-    DocumentLoad& document = engine->document_;
-    if (committed == DocumentPrefix() + std::to_string(document.id) && document.served) {
-        document.committed = true;
-        return;
-    }
-    // A navigation that the host started before the latest document load, or a page that was
-    // still loading, has committed in its place: the loaded document must win, whatever order
-    // the engine settled them in. Asked for from within the commit, the engine may drop it.
-    if (document.stream && !document.committed && document.issuedAfter == engine->navigations_) {
-        engine->ScheduleDocumentRestart();
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        const char* uri = webkit_web_view_get_uri(view);
+        static_cast<WebKitEngine*>(self)->Handle(Committed{uri != nullptr ? uri : ""});
     }
 }
 
@@ -377,12 +425,7 @@ gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
         // place back, as an error page.
         if (engine->IsStaleDocument(uri)) {
             webkit_policy_decision_ignore(decision);
-            // The page's navigation has already displaced a load of the current document
-            // that the engine had not yet asked the bytes for.
-            if (engine->document_.stream && !engine->document_.committed &&
-                !engine->document_.served) {
-                engine->ScheduleDocumentRestart();
-            }
+            engine->Handle(StaleDocumentRefused{});
             return TRUE;
         }
     }
@@ -390,34 +433,14 @@ gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
 }
 
 void WebKitEngine::OnResponsivenessChanged(WebKitWebView* view, GParamSpec*, gpointer self) {
-    auto* engine = static_cast<WebKitEngine*>(self);
-    // A page stuck in a script holds every later load back; the engine notices a few seconds
-    // after a load is asked for. A fresh web process then takes that load. Once a load has
-    // committed, a busy process is busy with the page the user asked for, and is left alone;
-    // and a load that is merely slow to commit on a busy machine loses its process once at
-    // most.
-    PendingRequest& pending = engine->lastRequest_;
-    if (webkit_web_view_get_is_web_process_responsive(view) || pending.committed ||
-        pending.restarted) {
-        return;
+    if (!webkit_web_view_get_is_web_process_responsive(view)) {
+        static_cast<WebKitEngine*>(self)->Handle(BecameUnresponsive{});
     }
-    const std::string uri = pending.uri;
-    webkit_web_view_terminate_web_process(view);
-    engine->Request(uri);
-    engine->lastRequest_.restarted = true;
 }
 
 void WebKitEngine::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
-    auto* engine = static_cast<WebKitEngine*>(self);
-    // A load asked of a web process that died before it could commit is lost with it; it goes
-    // to the fresh process instead. Ends this engine asked for are followed by their own load.
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || engine->lastRequest_.committed) {
-        return;
-    }
-    const bool restarted = engine->lastRequest_.restarted;
-    engine->Request(engine->lastRequest_.uri);
-    engine->lastRequest_.restarted = restarted;
+    static_cast<WebKitEngine*>(self)->Handle(ProcessEnded{reason});
 }
 
 std::unique_ptr<BrowserEngine> CreateWebKitEngine() {
@@ -425,11 +448,3 @@ std::unique_ptr<BrowserEngine> CreateWebKitEngine() {
 }
 
 } // namespace Platform
-
-namespace BrowserTesting {
-
-void SetWebProcessMemoryLimit(unsigned megabytes) {
-    Platform::memoryLimitForTests = megabytes;
-}
-
-} // namespace BrowserTesting

@@ -2,13 +2,15 @@
 #pragma once
 
 #include "browser/BrowserEngine.h"
-#include "browser/GObjectPtr.h"
+#include "browser/WebProcessRecovery.h"
 #include "com/InterfacePtr.h"
+#include "glibptr/GLibPtr.h"
 
 #include <webkit2/webkit2.h>
 
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace Platform {
 
@@ -51,25 +53,71 @@ public:
     void ServeDocument(WebKitURISchemeRequest* request, unsigned id);
 
 private:
-    struct DocumentLoad {
-        unsigned id = 0;
+    // What the engine is doing. Only Handle changes it.
+    enum class Activity {
+        Showing,            // the last request has committed, or none was made yet
+        Navigating,         // a navigation of the host's is asked for and has not committed
+        RequestingDocument, // a document load is asked for; the engine has not read it yet
+        ReadingDocument,    // the engine has asked for the document's bytes; not committed yet
+    };
+
+    // What happens to the engine: the host's calls and the view's signals.
+    struct NavigationAsked {
+        std::string uri;
+    };
+    struct ResetAsked {};
+    struct DocumentGiven {
+        IStream* stream;
+    };
+    // The view asks for the bytes of the document load `id`.
+    struct BytesAsked {
+        WebKitURISchemeRequest* request;
+        unsigned id;
+    };
+    // A navigation has committed; `uri` is the view's address then.
+    struct Committed {
+        std::string uri;
+    };
+    // A page asked to load a document of this engine that is no longer current, and was
+    // refused.
+    struct StaleDocumentRefused {};
+    // The loop is idle after the current document's load was displaced.
+    struct DocumentRestartDue {};
+    struct BecameUnresponsive {};
+    struct ProcessEnded {
+        WebKitWebProcessTerminationReason reason;
+    };
+    using Event =
+        std::variant<NavigationAsked, ResetAsked, DocumentGiven, BytesAsked, Committed,
+                     StaleDocumentRefused, DocumentRestartDue, BecameUnresponsive, ProcessEnded>;
+
+    // The one transition function: every call of the host and every signal of the view that
+    // matters to the engine passes through it.
+    void Handle(const Event& event);
+
+    // The document of the last document load.
+    struct Document {
+        unsigned id = 0; // 0 before the first load
+        // None for the empty document of a reset. A document given while the empty one waits
+        // to be read takes its place.
         InterfacePtr<IStream> stream;
         ULONGLONG start = 0; // the stream's position when it was handed over
-        // Whether the engine has asked for the document's bytes since it was last requested:
-        // the view's address changes as soon as a load is asked for, so a commit that comes
-        // before that is a page the engine was already loading.
-        bool served = false;
-        bool committed = false;
-        unsigned long issuedAfter = 0; // the host navigation this load follows
     };
 
-    // The last load this engine asked the view for, and whether it has committed yet.
-    struct PendingRequest {
+    // The address last asked of the view, and how often its web process was replaced for it.
+    struct Request {
         std::string uri;
-        bool committed = true;
-        bool restarted = false; // the web process has been replaced once for this request
+        unsigned processReplacements = 0;
     };
 
+    void Ask(const std::string& uri, Activity activity);
+    void AskAgain();
+    // Starts the load of a document; without a stream, of the empty one of a reset.
+    void StartDocumentLoad(IStream* stream);
+    bool WaitingEmptyDocument() const;
+    void Serve(WebKitURISchemeRequest* request);
+    std::string DocumentUri() const;
+    void ScheduleDocumentRestart();
     // An address of this engine's documents that is not the current document's.
     bool IsStaleDocument(const char* uri) const;
 
@@ -79,24 +127,20 @@ private:
                                        WebKitWebProcessTerminationReason reason, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
-    static gboolean OnResetIdle(gpointer self);
-    // Asks for the current document again once the engine has settled what it is loading.
-    void ScheduleDocumentRestart();
     static gboolean OnRestartIdle(gpointer self);
-
-    void Request(const std::string& uri);
-    void StartDocumentLoad();
 
     GObjectPtr<WebKitWebView> view_;
     GObjectPtr<GCancellable> cancellable_;
     GtkWidget* parent_ = nullptr;
+    Activity activity_ = Activity::Showing;
+    Request request_;
+    Document document_;
+    WebProcessRecovery recovery_;
     bool hasDocument_ = false;
-    DocumentLoad document_;
-    PendingRequest lastRequest_;
-    ULONGLONG shownDocumentSize_ = 0;
     unsigned nextDocumentId_ = 0;
     unsigned long navigations_ = 0;
-    guint resetSource_ = 0;
+    // A second request for the current document waits for the loop to be idle: asked for from
+    // within a commit, the engine may drop it.
     guint restartSource_ = 0;
 };
 

@@ -48,8 +48,13 @@ using HMODULE = HINSTANCE;
 // A window handle names the toolkit widget that stands for the window.
 using HWND = struct HWND__*;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
+// Macros, as on the platform, so that GLib's own (also guarded) agree with them in either order.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
 
 struct RECT {
     LONG left;

@@ -1,7 +1,6 @@
 // The title rule, lower-casing through GLib so that letters beyond ASCII follow it too.
 #include "vcl/ApplicationTitle.h"
-
-#include <glib.h>
+#include "glibptr/GLibPtr.h"
 
 namespace Platform {
 
@@ -23,10 +22,8 @@ std::string ApplicationTitleFromFileName(std::string_view fileName) {
     }
     const char* second = g_utf8_next_char(text.data());
     const auto firstLength = static_cast<std::size_t>(second - text.data());
-    gchar* rest = g_utf8_strdown(second, static_cast<gssize>(text.size() - firstLength));
-    std::string title = text.substr(0, firstLength) + rest;
-    g_free(rest);
-    return title;
+    const GCharPtr rest(g_utf8_strdown(second, static_cast<gssize>(text.size() - firstLength)));
+    return text.substr(0, firstLength) + rest.get();
 }
 
 } // namespace Platform

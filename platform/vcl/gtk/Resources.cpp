@@ -1,5 +1,6 @@
 // Resources are GResources under /resources, each named by its alias.
 #include "vcl/Resources.h"
+#include "glibptr/GLibPtr.h"
 
 #include <gio/gio.h>
 
@@ -10,15 +11,14 @@ std::optional<std::string> FindResourceData(std::string_view name) {
         return std::nullopt;
     }
     const std::string path = "/resources/" + std::string(name);
-    GBytes* bytes = g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-    if (bytes == nullptr) {
+    const GBytesPtr bytes(
+        g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
+    if (!bytes) {
         return std::nullopt;
     }
     gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    std::string copy(data != nullptr ? data : "", size);
-    g_bytes_unref(bytes);
-    return copy;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+    return std::string(data != nullptr ? data : "", size);
 }
 
 } // namespace Platform

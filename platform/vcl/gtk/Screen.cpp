@@ -1,6 +1,7 @@
 // The desktop's resolution from the toolkit's settings, font aliases through fontconfig, and
 // text measuring through Pango.
 #include "vcl/Screen.h"
+#include "glibptr/GLibPtr.h"
 #include "kernel/CodePages.h"
 
 #include <fontconfig/fontconfig.h>
@@ -34,35 +35,23 @@ constexpr const char* AliasConfig = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-struct LayoutDeleter {
-    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
-};
-struct ContextDeleter {
-    void operator()(PangoContext* context) const { g_object_unref(context); }
-};
-struct DescriptionDeleter {
-    void operator()(PangoFontDescription* description) const {
-        pango_font_description_free(description);
-    }
-};
-
 // Logical height of "0" at a pixel size, in Pango units, with metrics unhinted so that the
 // result doesn't depend on the hinting settings of the display.
 int LogicalHeightUnits(const AnsiString& fontName, int pixelSize) {
-    std::unique_ptr<PangoContext, ContextDeleter> context(gdk_pango_context_get());
+    const GObjectPtr<PangoContext> context(gdk_pango_context_get());
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     pango_cairo_context_set_font_options(context.get(), options);
     cairo_font_options_destroy(options);
 
-    std::unique_ptr<PangoFontDescription, DescriptionDeleter> description(
+    const GLibPtr<PangoFontDescription, pango_font_description_free> description(
         pango_font_description_new());
     const std::string family = AnsiToUtf8(fontName);
     pango_font_description_set_family(description.get(), family.c_str());
     pango_font_description_set_absolute_size(description.get(), pixelSize * PANGO_SCALE);
 
-    std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_layout_new(context.get()));
+    const GObjectPtr<PangoLayout> layout(pango_layout_new(context.get()));
     pango_layout_set_font_description(layout.get(), description.get());
     pango_layout_set_text(layout.get(), "0", 1);
     PangoRectangle logical{};

@@ -1,4 +1,5 @@
 // Buttons and memos over GtkButton and GtkTextView.
+#include "glibptr/GLibPtr.h"
 #include "kernel/CodePages.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StdCtrls.h"
@@ -66,9 +67,8 @@ public:
         GtkTextIter start;
         GtkTextIter end;
         gtk_text_buffer_get_bounds(buffer, &start, &end);
-        const std::unique_ptr<gchar, decltype(&g_free)> utf8(
-            gtk_text_buffer_get_text(buffer, &start, &end, TRUE), &g_free);
-        return AnsiString(BufferToNarrow(utf8 != nullptr ? utf8.get() : ""));
+        const GCharPtr utf8(gtk_text_buffer_get_text(buffer, &start, &end, TRUE));
+        return AnsiString(BufferToNarrow(utf8 ? utf8.get() : ""));
     }
 
     void SetText(const AnsiString& text) override {

@@ -5,6 +5,7 @@
 #include "browser/StreamInputStream.h"
 #include "com/HGlobalStream.h"
 #include "com/InterfacePtr.h"
+#include "glibptr/GLibPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace std::string_literals;
+using InputPtr = Platform::GObjectPtr<GInputStream>;
 
 InterfacePtr<IStream> StreamOf(const std::string& bytes) {
     InterfacePtr<IStream> stream;
@@ -38,12 +40,10 @@ std::string ReadAll(GInputStream* input, gsize chunk) {
     std::string got;
     std::vector<char> buffer(chunk);
     for (;;) {
-        GError* error = nullptr;
-        const gssize read = g_input_stream_read(input, buffer.data(), chunk, nullptr, &error);
-        EXPECT_EQ(error, nullptr) << (error != nullptr ? error->message : "");
-        if (error != nullptr) {
-            g_error_free(error);
-        }
+        GError* failure = nullptr;
+        const gssize read = g_input_stream_read(input, buffer.data(), chunk, nullptr, &failure);
+        const Platform::GErrorPtr error(failure);
+        EXPECT_EQ(error, nullptr) << (error ? error->message : "");
         if (read <= 0) {
             return got;
         }
@@ -69,13 +69,12 @@ class ZeroBytes : public testing::TestWithParam<ZeroCase> {};
 TEST_P(ZeroBytes, OnlyThoseThatTextFollowsReachTheReader) {
     const ZeroCase& test = GetParam();
     InterfacePtr<IStream> source = StreamOf(test.source);
-    GInputStream* input = Platform::NewStreamInputStream(source);
-    EXPECT_EQ(ReadAll(input, test.chunk), test.expected);
+    const InputPtr input(Platform::NewStreamInputStream(source));
+    EXPECT_EQ(ReadAll(input.get(), test.chunk), test.expected);
     EXPECT_EQ(PositionOf(source), test.source.size()) << "the source is read to its end";
     // Once ended, the stream stays ended.
     char byte = 'x';
-    EXPECT_EQ(g_input_stream_read(input, &byte, 1, nullptr, nullptr), 0);
-    g_object_unref(input);
+    EXPECT_EQ(g_input_stream_read(input.get(), &byte, 1, nullptr, nullptr), 0);
 }
 
 const std::string Page = "<textarea>abc\r\n";
@@ -106,7 +105,8 @@ TEST(StreamInputStream, HandsTextOnWithoutReadingAhead) {
     constexpr gsize Chunk = 4096;
     const std::string text = "abc" + std::string(Chunk - 3, '\0') + std::string(1024 * 1024, 'x');
     InterfacePtr<IStream> source = StreamOf(text + "\0"s);
-    GInputStream* input = Platform::NewStreamInputStream(source);
+    const InputPtr stream(Platform::NewStreamInputStream(source));
+    GInputStream* input = stream.get();
     std::vector<char> buffer(Chunk);
     ASSERT_EQ(g_input_stream_read(input, buffer.data(), Chunk, nullptr, nullptr), 3);
     EXPECT_EQ(PositionOf(source), Chunk);
@@ -120,13 +120,13 @@ TEST(StreamInputStream, HandsTextOnWithoutReadingAhead) {
     EXPECT_EQ(std::string(buffer.data(), Chunk), std::string(Chunk, 'x'));
     EXPECT_EQ(PositionOf(source), 2 * Chunk);
     EXPECT_EQ(ReadAll(input, Chunk), text.substr(2 * Chunk));
-    g_object_unref(input);
 }
 
 // The engine reads asynchronously; those reads answer on this thread with the same bytes.
 TEST(StreamInputStream, AsynchronousReadsHoldBackTheZerosAsWell) {
     InterfacePtr<IStream> source = StreamOf("ab\0c\0\0"s);
-    GInputStream* input = Platform::NewStreamInputStream(source);
+    const InputPtr stream(Platform::NewStreamInputStream(source));
+    GInputStream* input = stream.get();
     std::string got;
     char buffer[2];
     for (bool ended = false; !ended;) {
@@ -150,7 +150,6 @@ TEST(StreamInputStream, AsynchronousReadsHoldBackTheZerosAsWell) {
         ended = read == 0;
     }
     EXPECT_EQ(got, "ab\0c"s);
-    g_object_unref(input);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "PageScript.h"
 #include "Processes.h"
 #include "browser/BrowserTesting.h"
+#include "glibptr/GLibPtr.h"
 #include "vcl/gtk/GtkControl.h"
 
 #include <csignal>
@@ -64,9 +65,8 @@ bool PressDialogButton(GtkWidget* dialog, const char* label) {
     if (button == nullptr) {
         return false;
     }
-    g_object_ref(button);
+    const Platform::GObjectPtr<GtkWidget> held = Platform::GObjectPtr<GtkWidget>::Ref(button);
     gtk_button_clicked(GTK_BUTTON(button));
-    g_object_unref(button);
     return true;
 }
 

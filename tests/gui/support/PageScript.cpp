@@ -3,6 +3,8 @@
 #include "PageScript.h"
 #include "MainLoop.h"
 
+#include "glibptr/GLibPtr.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,13 +26,11 @@ std::optional<std::string> EvaluateScript(WebKitWebView* view, const std::string
             const std::unique_ptr<std::shared_ptr<Outcome>> owner(
                 static_cast<std::shared_ptr<Outcome>*>(data));
             Outcome& outcome = **owner;
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source),
-                                                                         result, nullptr);
-            if (value != nullptr) {
-                char* text = jsc_value_to_string(value);
-                outcome.value = text != nullptr ? text : "";
-                g_free(text);
-                g_object_unref(value);
+            const Platform::GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(
+                WEBKIT_WEB_VIEW(source), result, nullptr));
+            if (value) {
+                const Platform::GCharPtr text(jsc_value_to_string(value.get()));
+                outcome.value = text ? text.get() : "";
             }
             outcome.done = true;
         },

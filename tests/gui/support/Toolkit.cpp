@@ -3,6 +3,8 @@
 #include "Toolkit.h"
 #include "MainLoop.h"
 
+#include "glibptr/GLibPtr.h"
+
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/container.h>
@@ -18,24 +20,25 @@ void SendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
     static guint32 lastTime = 0;
     GdkWindow* target = window.get_window()->gobj();
     GdkDisplay* display = gdk_window_get_display(target);
-    GdkKeymapKey* keys = nullptr;
+    GdkKeymapKey* entries = nullptr;
     gint count = 0;
-    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count);
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &entries,
+                                      &count);
+    const Platform::GLibPtr<GdkKeymapKey, g_free> keys(entries);
     for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* event = gdk_event_new(type);
+        const Platform::GLibPtr<GdkEvent, gdk_event_free> owned(gdk_event_new(type));
+        GdkEvent* event = owned.get();
         event->key.window = GDK_WINDOW(g_object_ref(target));
         event->key.send_event = TRUE;
         lastTime = std::max(static_cast<guint32>(g_get_monotonic_time() / 1000), lastTime + 1);
         event->key.time = lastTime;
         event->key.state = modifiers;
         event->key.keyval = keyval;
-        event->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys[0].keycode) : 0;
-        event->key.group = count > 0 ? static_cast<guint8>(keys[0].group) : 0;
+        event->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys.get()[0].keycode) : 0;
+        event->key.group = count > 0 ? static_cast<guint8>(keys.get()[0].group) : 0;
         gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
         gtk_main_do_event(event);
-        gdk_event_free(event);
     }
-    g_free(keys);
 }
 
 Gtk::MessageDialog* FindMessageBox() {

@@ -2,6 +2,7 @@
 #include "FakeControl.h"
 
 #include "com/ComObject.h"
+#include "glibptr/GLibPtr.h"
 #include "kernel/WindowHandle.h"
 #include "rtl/Exceptions.h"
 
@@ -130,17 +131,16 @@ public:
                                                               : "DoVerb");
         log_.activationParent = parent;
         log_.activationRect = *position;
-        if (widget_ == nullptr) {
+        if (!widget_) {
             // Like the real control, it shows itself in the container's window.
-            widget_ = gtk_drawing_area_new();
-            g_object_ref_sink(widget_);
-            gtk_widget_set_can_focus(widget_, TRUE);
-            gtk_widget_set_size_request(widget_, position->right - position->left,
+            widget_ = Platform::GObjectPtr<GtkWidget>(gtk_drawing_area_new());
+            gtk_widget_set_can_focus(widget_.get(), TRUE);
+            gtk_widget_set_size_request(widget_.get(), position->right - position->left,
                                         position->bottom - position->top);
-            gtk_fixed_put(GTK_FIXED(Platform::WidgetOf(parent)), widget_, position->left,
+            gtk_fixed_put(GTK_FIXED(Platform::WidgetOf(parent)), widget_.get(), position->left,
                           position->top);
-            gtk_widget_show(widget_);
-            log_.widget = widget_;
+            gtk_widget_show(widget_.get());
+            log_.widget = widget_.get();
         }
         return S_OK;
     }
@@ -164,8 +164,8 @@ public:
 
     // IOleInPlaceObject
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
-        *window = Platform::HandleOf(widget_);
-        return widget_ != nullptr ? S_OK : E_FAIL;
+        *window = Platform::HandleOf(widget_.get());
+        return widget_ ? S_OK : E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE InPlaceDeactivate() override {
@@ -177,8 +177,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetObjectRects(LPCRECT position, LPCRECT) override {
         log_.calls.push_back("SetObjectRects");
         log_.objectRects.push_back(*position);
-        if (widget_ != nullptr) {
-            gtk_widget_set_size_request(widget_, position->right - position->left,
+        if (widget_) {
+            gtk_widget_set_size_request(widget_.get(), position->right - position->left,
                                         position->bottom - position->top);
         }
         return S_OK;
@@ -269,12 +269,11 @@ private:
     }
 
     void RemoveWidget() {
-        if (widget_ != nullptr) {
-            if (GtkWidget* parent = gtk_widget_get_parent(widget_)) {
-                gtk_container_remove(GTK_CONTAINER(parent), widget_);
+        if (widget_) {
+            if (GtkWidget* parent = gtk_widget_get_parent(widget_.get())) {
+                gtk_container_remove(GTK_CONTAINER(parent), widget_.get());
             }
-            g_object_unref(widget_);
-            widget_ = nullptr;
+            widget_.Reset();
             log_.widget = nullptr;
         }
     }
@@ -283,7 +282,7 @@ private:
     FakeControlLog& log_;
     IOleClientSite* site_ = nullptr;
     FakePoint* point_ = nullptr;
-    GtkWidget* widget_ = nullptr;
+    Platform::GObjectPtr<GtkWidget> widget_;
     SIZEL extent_{0, 0};
 };
 

@@ -4,6 +4,8 @@
 #include "VclTestSupport.h"
 #include "vcl/gtk/GtkControl.h"
 
+#include "glibptr/GLibPtr.h"
+
 namespace GuiTests {
 namespace {
 
@@ -46,12 +48,11 @@ TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
                 return true;
             }
             // What the window manager sends for the close button, Alt+F4 or wmctrl -c.
-            GdkEvent* event = gdk_event_new(GDK_DELETE);
+            const Platform::GLibPtr<GdkEvent, gdk_event_free> event(gdk_event_new(GDK_DELETE));
             event->any.window =
                 GDK_WINDOW(g_object_ref(Platform::GtkWindowOf(*form).get_window()->gobj()));
             event->any.send_event = TRUE;
-            gtk_main_do_event(event);
-            gdk_event_free(event);
+            gtk_main_do_event(event.get());
             closed = true;
             return false;
         },

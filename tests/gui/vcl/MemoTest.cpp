@@ -1,7 +1,9 @@
 // The memo: keys, word wrap, and its narrow text, byte for byte in each ANSI code page.
 #include "VclTestSupport.h"
 
+#include "glibptr/GLibPtr.h"
 #include "vcl/gtk/GtkControl.h"
+
 #include <clocale>
 #include <cstring>
 
@@ -240,24 +242,24 @@ TEST_F(Memo, TenMegabytesGoThroughTextLenAndTextBuf) {
 // The colour the style gives the memo's selection, with the memo focused or not.
 GdkRGBA SelectionBackground(TMemo& memo, bool focused) {
     GtkWidget* view = GTK_WIDGET(Platform::GtkTextViewOf(memo).gobj());
-    GtkWidgetPath* path = gtk_widget_path_copy(gtk_widget_get_path(view));
+    const Platform::GLibPtr<GtkWidgetPath, gtk_widget_path_unref> heldPath(
+        gtk_widget_path_copy(gtk_widget_get_path(view)));
+    GtkWidgetPath* path = heldPath.get();
     gtk_widget_path_iter_set_state(path, gtk_widget_path_length(path) - 1,
                                    focused ? GTK_STATE_FLAG_FOCUSED : GTK_STATE_FLAG_NORMAL);
     for (const char* node : {"text", "selection"}) {
         gtk_widget_path_append_type(path, G_TYPE_NONE);
         gtk_widget_path_iter_set_object_name(path, -1, node);
     }
-    GtkStyleContext* context = gtk_style_context_new();
+    const Platform::GObjectPtr<GtkStyleContext> style(gtk_style_context_new());
+    GtkStyleContext* context = style.get();
     gtk_style_context_set_screen(context, gtk_widget_get_screen(view));
     gtk_style_context_set_path(context, path);
     gtk_style_context_set_state(context, GTK_STATE_FLAG_SELECTED);
     GdkRGBA* colour = nullptr;
     gtk_style_context_get(context, GTK_STATE_FLAG_SELECTED, "background-color", &colour, nullptr);
-    const GdkRGBA result = *colour;
-    gdk_rgba_free(colour);
-    g_object_unref(context);
-    gtk_widget_path_unref(path);
-    return result;
+    const Platform::GLibPtr<GdkRGBA, gdk_rgba_free> heldColour(colour);
+    return *heldColour;
 }
 
 TEST_F(Memo, WrapsWordsWithoutBarsAndHidesItsSelectionUnfocused) {

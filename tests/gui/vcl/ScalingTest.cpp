@@ -5,6 +5,8 @@
 // area is smaller than what the controls cover.
 #include "VclTestSupport.h"
 
+#include "glibptr/GLibPtr.h"
+
 #include <gtkmm/stylecontext.h>
 
 #include "vcl/gtk/GtkControl.h"
@@ -253,7 +255,8 @@ TEST_F(Scaling, TheWheelOverTheFormScrollsIt) {
     Platform::ScrollingClient& client = Platform::ClientAreaOf(*form);
     const auto wheel = [&](GdkScrollDirection direction) {
         GdkWindow* target = Platform::ClientAreaOf(*form).GetPlane().get_window()->gobj();
-        GdkEvent* event = gdk_event_new(GDK_SCROLL);
+        const Platform::GLibPtr<GdkEvent, gdk_event_free> owned(gdk_event_new(GDK_SCROLL));
+        GdkEvent* event = owned.get();
         event->scroll.window = GDK_WINDOW(g_object_ref(target));
         event->scroll.send_event = TRUE;
         event->scroll.direction = direction;
@@ -262,7 +265,6 @@ TEST_F(Scaling, TheWheelOverTheFormScrollsIt) {
         GdkDisplay* display = gdk_window_get_display(target);
         gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
         gtk_main_do_event(event);
-        gdk_event_free(event);
     };
     wheel(GDK_SCROLL_DOWN);
     EXPECT_GT(client.GetScrollY(), 0);

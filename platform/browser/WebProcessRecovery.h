@@ -1,0 +1,59 @@
+// When the engine gives pages a fresh web process: after a large page, when a load waits on a
+// process that stopped answering, and when a process died under a load; and how much memory a
+// web process may take before the engine ends it.
+#pragma once
+
+#include "glibptr/GLibPtr.h"
+
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+
+namespace Platform {
+
+using MemoryPressureSettingsPtr =
+    GLibPtr<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free>;
+
+class WebProcessRecovery {
+public:
+    // After a document this large the web process holds so many memory mappings that parsing
+    // another large one can run into the system's limit on them, and the engine's allocator
+    // then spins forever. A fresh web process for the next page costs well under a second.
+    static constexpr std::uint64_t FreshProcessAfterBytes = 4 * 1024 * 1024;
+    // A page stuck in a script needs one fresh process; a load that is merely slow to commit
+    // on a busy machine would otherwise lose process after process.
+    static constexpr unsigned ReplacementsPerLoad = 1;
+    // A web process may use this share of the machine's memory: room for pages of tens of
+    // megabytes, whose documents take gigabytes, while a page that allocates without end is
+    // ended before the system's out-of-memory killer picks some other program.
+    static constexpr unsigned MemoryLimitPercent = 75;
+    // The limit where the machine's memory can't be read.
+    static constexpr unsigned FallbackMemoryLimitMegabytes = 8192;
+    // How often the engine looks at its processes' memory; a page can allocate gigabytes in a
+    // few seconds, so it looks often.
+    static constexpr double MemoryPollSeconds = 1.0;
+
+    // Whether the web process is replaced before the next document load is asked for.
+    bool FreshProcessBeforeLoad() const { return lastDocumentSize_ >= FreshProcessAfterBytes; }
+    // The size of the document the view was last given, for the next load's question.
+    void DocumentGiven(std::uint64_t size) { lastDocumentSize_ = size; }
+
+    // Whether a web process that stopped answering while a load waits for it is replaced,
+    // the load going to the fresh one.
+    static bool ReplaceUnresponsiveProcess(unsigned replacedForThisLoad) {
+        return replacedForThisLoad < ReplacementsPerLoad;
+    }
+    // Whether a load asked of a web process that has ended before the load committed is asked
+    // again of a fresh one. Ends this engine asked for are followed by a load of their own.
+    static bool RetryLoadAfterProcessEnded(WebKitWebProcessTerminationReason reason) {
+        return reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+    }
+
+    // The engine's memory settings for its web processes.
+    static MemoryPressureSettingsPtr NewMemoryPressureSettings();
+
+private:
+    std::uint64_t lastDocumentSize_ = 0;
+};
+
+} // namespace Platform
