@@ -53,7 +53,8 @@ public:
     void ServeDocument(WebKitURISchemeRequest* request, unsigned id);
 
 private:
-    // What the engine is doing. Only Handle changes it.
+    // What the engine is doing. It changes only while Handle runs: there, or in the helpers
+    // Handle calls to ask the view for an address.
     enum class Activity {
         Showing,            // the last request has committed, or none was made yet
         Navigating,         // a navigation of the host's is asked for and has not committed
