@@ -3,8 +3,6 @@
 #include "PageScript.h"
 #include "MainLoop.h"
 
-#include "glibptr/GLibPtr.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,12 +56,11 @@ std::string TextOfElement(const std::string& id) {
 
 // The watches hold a reference on the view, so it outlives their signal handlers.
 WebProcessWatch::WebProcessWatch(WebKitWebView* view)
-    : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+    : view_(Platform::GObjectPtr<WebKitWebView>::Ref(view)),
       handler_(g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnTerminated), this)) {}
 
 WebProcessWatch::~WebProcessWatch() {
-    g_signal_handler_disconnect(view_, handler_);
-    g_object_unref(view_);
+    g_signal_handler_disconnect(view_.get(), handler_);
 }
 
 void WebProcessWatch::OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -74,12 +71,11 @@ void WebProcessWatch::OnTerminated(WebKitWebView*, WebKitWebProcessTerminationRe
 }
 
 CommitWatch::CommitWatch(WebKitWebView* view)
-    : view_(WEBKIT_WEB_VIEW(g_object_ref(view))),
+    : view_(Platform::GObjectPtr<WebKitWebView>::Ref(view)),
       handler_(g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), this)) {}
 
 CommitWatch::~CommitWatch() {
-    g_signal_handler_disconnect(view_, handler_);
-    g_object_unref(view_);
+    g_signal_handler_disconnect(view_.get(), handler_);
 }
 
 unsigned CommitWatch::CommitsOf(const std::string& prefix) const {
@@ -96,20 +92,19 @@ void CommitWatch::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoi
 }
 
 ScriptMessageWatch::ScriptMessageWatch(WebKitWebView* view, std::string name)
-    : manager_(WEBKIT_USER_CONTENT_MANAGER(
-          g_object_ref(webkit_web_view_get_user_content_manager(view)))),
+    : manager_(Platform::GObjectPtr<WebKitUserContentManager>::Ref(
+          webkit_web_view_get_user_content_manager(view))),
       name_(std::move(name)) {
     EXPECT_TRUE(
-        webkit_user_content_manager_register_script_message_handler(manager_, name_.c_str()))
+        webkit_user_content_manager_register_script_message_handler(manager_.get(), name_.c_str()))
         << "the view's content manager refused the message handler " << name_;
-    handler_ = g_signal_connect(manager_, ("script-message-received::" + name_).c_str(),
+    handler_ = g_signal_connect(manager_.get(), ("script-message-received::" + name_).c_str(),
                                 G_CALLBACK(OnMessage), this);
 }
 
 ScriptMessageWatch::~ScriptMessageWatch() {
-    g_signal_handler_disconnect(manager_, handler_);
-    webkit_user_content_manager_unregister_script_message_handler(manager_, name_.c_str());
-    g_object_unref(manager_);
+    g_signal_handler_disconnect(manager_.get(), handler_);
+    webkit_user_content_manager_unregister_script_message_handler(manager_.get(), name_.c_str());
 }
 
 void ScriptMessageWatch::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult*,

@@ -1,6 +1,8 @@
 // Reading a page by running script in it, for tests that check what the engine shows.
 #pragma once
 
+#include "glibptr/GLibPtr.h"
+
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -37,7 +39,7 @@ public:
 private:
     static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                              gpointer self);
-    WebKitWebView* view_;
+    Platform::GObjectPtr<WebKitWebView> view_;
     gulong handler_;
     bool terminated_ = false;
     WebKitWebProcessTerminationReason reason_ = WEBKIT_WEB_PROCESS_CRASHED;
@@ -56,7 +58,7 @@ public:
 
 private:
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-    WebKitWebView* view_;
+    Platform::GObjectPtr<WebKitWebView> view_;
     gulong handler_;
     std::vector<std::string> committed_;
 };
@@ -75,7 +77,7 @@ public:
 private:
     static void OnMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* result,
                           gpointer self);
-    WebKitUserContentManager* manager_;
+    Platform::GObjectPtr<WebKitUserContentManager> manager_;
     std::string name_;
     gulong handler_ = 0;
     unsigned messages_ = 0;
