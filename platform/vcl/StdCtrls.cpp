@@ -91,9 +91,7 @@ AnsiString TMemo::LineText(int index) const {
 }
 
 int TMemo::GetTextLen() {
-    const AnsiString text = GetText();
-    converted_.Keep(text, window_->TextVersion());
-    return text.Length();
+    return converted_.Keep(GetText(), window_->TextVersion()).Length();
 }
 
 AnsiString TMemo::TextForBuffer() {

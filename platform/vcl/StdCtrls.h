@@ -34,9 +34,10 @@ namespace Platform {
 // text of many megabytes twice would double the time each read takes.
 class ConvertedTextCache {
 public:
-    void Keep(const AnsiString& text, unsigned long version) {
-        text_ = text;
+    const AnsiString& Keep(AnsiString text, unsigned long version) {
+        text_ = std::move(text);
         version_ = version;
+        return *text_;
     }
     // The kept text if it was kept at `version`; either way the cache is empty afterwards.
     std::optional<AnsiString> Take(unsigned long version) {
