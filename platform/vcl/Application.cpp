@@ -6,7 +6,6 @@
 #include "rtl/ProgramName.h"
 #include "vcl/ApplicationTitle.h"
 #include "vcl/Dialogs.h"
-#include "vcl/Resources.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StartupInfo.h"
 #include "vcl/Toolkit.h"
