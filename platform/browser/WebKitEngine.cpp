@@ -256,10 +256,7 @@ void WebKitEngine::Handle(const Event& event) {
         // InitNew then Load, as the program calls them, ask the view for one load: the reset's
         // empty document is still waiting to be read, so the given one takes its place.
         if (WaitingEmptyDocument()) {
-            const StreamSpan span = SpanOf(given->stream);
-            recovery_.DocumentGiven(span.size);
-            document_.stream = given->stream;
-            document_.start = span.start;
+            TakeStream(given->stream);
         } else {
             StartDocumentLoad(given->stream);
         }
@@ -275,9 +272,7 @@ void WebKitEngine::Handle(const Event& event) {
     } else if (const auto* committed = std::get_if<Committed>(&event)) {
         hasDocument_ = true;
         const bool ours = committed->uri == request_.uri;
-        if (activity_ == Activity::Navigating && ours) {
-            activity_ = Activity::Showing;
-        } else if (activity_ == Activity::ReadingDocument && ours) {
+        if (ours && (activity_ == Activity::Navigating || activity_ == Activity::ReadingDocument)) {
             activity_ = Activity::Showing;
         } else if (loadingDocument) {
             // A navigation that the host started before this document load, or a page that
@@ -334,10 +329,16 @@ void WebKitEngine::StartDocumentLoad(IStream* stream) {
     if (recovery_.FreshProcessBeforeLoad()) {
         webkit_web_view_terminate_web_process(view_.get());
     }
+    document_ = Document{++nextDocumentId_, nullptr, 0};
+    TakeStream(stream);
+    Ask(DocumentUri(), Activity::RequestingDocument);
+}
+
+void WebKitEngine::TakeStream(IStream* stream) {
     const StreamSpan span = stream != nullptr ? SpanOf(stream) : StreamSpan{0, 0};
     recovery_.DocumentGiven(span.size);
-    document_ = Document{++nextDocumentId_, stream, span.start};
-    Ask(DocumentUri(), Activity::RequestingDocument);
+    document_.stream = stream;
+    document_.start = span.start;
 }
 
 bool WebKitEngine::WaitingEmptyDocument() const {

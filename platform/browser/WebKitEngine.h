@@ -115,6 +115,8 @@ private:
     void AskAgain();
     // Starts the load of a document; without a stream, of the empty one of a reset.
     void StartDocumentLoad(IStream* stream);
+    // Makes `stream`, from where it stands now, the current document's bytes; null for none.
+    void TakeStream(IStream* stream);
     bool WaitingEmptyDocument() const;
     void Serve(WebKitURISchemeRequest* request);
     std::string DocumentUri() const;
