@@ -68,7 +68,7 @@ protected:
 private:
     template <class Head, class... Tail>
     void* FindListed(REFIID riid) {
-        if (riid == InterfaceId<Head>::value) {
+        if (riid == __uuidof(Head)) {
             return static_cast<Head*>(this);
         }
         if constexpr (sizeof...(Tail) > 0) {

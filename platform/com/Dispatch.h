@@ -3,6 +3,7 @@
 
 #include "com/Bstr.h"
 #include "com/InterfacePtr.h"
+#include "com/NoTypeInfo.h"
 #include "com/Unknown.h"
 
 // Arguments and results travel as variants (com/Variant.h); calls pass them by address only.
@@ -63,22 +64,3 @@ using LPDISPATCH = IDispatch*;
 DECLARE_INTERFACE_ID(IDispatch, "{00020400-0000-0000-C000-000000000046}");
 
 using _di_IDispatch = InterfacePtr<IDispatch>;
-
-namespace Platform {
-
-// What GetTypeInfoCount and GetTypeInfo answer for an object that offers no type information.
-inline HRESULT NoTypeInfoCount(UINT* count) {
-    if (count == nullptr) {
-        return E_POINTER;
-    }
-    *count = 0;
-    return S_OK;
-}
-inline HRESULT NoTypeInfo(ITypeInfo** info) {
-    if (info != nullptr) {
-        *info = nullptr;
-    }
-    return E_NOTIMPL;
-}
-
-} // namespace Platform

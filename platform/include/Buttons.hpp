@@ -1,7 +1,7 @@
 // Bitmap buttons.
 #pragma once
 
-#include "ole2.h"
-#include "windows.h"
+#include <ole2.h>
+#include <windows.h>
 
 #include "vcl/Buttons.h"

@@ -1,8 +1,8 @@
 // Components, events, string lists and class references.
 #pragma once
 
-#include "ole2.h"
-#include "windows.h"
+#include <ole2.h>
+#include <windows.h>
 
 #include "vcl/Classes.h"
 #include "vcl/LayoutText.h"

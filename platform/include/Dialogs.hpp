@@ -1,7 +1,7 @@
 // Message boxes.
 #pragma once
 
-#include "ole2.h"
-#include "windows.h"
+#include <ole2.h>
+#include <windows.h>
 
 #include "vcl/Dialogs.h"

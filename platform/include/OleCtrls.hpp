@@ -1,7 +1,7 @@
 // OLE controls.
 #pragma once
 
-#include "ole2.h"
-#include "windows.h"
+#include <ole2.h>
+#include <windows.h>
 
 #include "vcl/OleCtrls.h"

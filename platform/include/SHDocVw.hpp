@@ -1,7 +1,7 @@
 // The web browser control.
 #pragma once
 
-#include "ole2.h"
-#include "windows.h"
+#include <ole2.h>
+#include <windows.h>
 
 #include "vcl/SHDocVw.h"

@@ -1,7 +1,7 @@
 // Buttons and memos.
 #pragma once
 
-#include "ole2.h"
-#include "windows.h"
+#include <ole2.h>
+#include <windows.h>
 
 #include "vcl/StdCtrls.h"

@@ -1,8 +1,8 @@
 // Exceptions, strings and the error reports.
 #pragma once
 
-#include "ole2.h"
-#include "windows.h"
+#include <ole2.h>
+#include <windows.h>
 
 #include "rtl/AnsiString.h"
 #include "rtl/ErrorReports.h"

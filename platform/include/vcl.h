@@ -1,8 +1,8 @@
 // The component library in one header, as a program's project file includes it.
 #pragma once
 
-#include "ole2.h"
-#include "windows.h"
+#include <ole2.h>
+#include <windows.h>
 
 #include "Buttons.hpp"
 #include "Classes.hpp"

@@ -29,6 +29,10 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideChar, int
 
 namespace Platform {
 
+// Wide text: UTF-16 code units, as the system's wide strings hold them.
+using WideText = std::basic_string<WCHAR>;
+using WideTextView = std::basic_string_view<WCHAR>;
+
 // True for the code pages the conversions above accept, CP_ACP and CP_OEMCP included.
 bool IsSupportedCodePage(UINT codePage);
 
@@ -41,7 +45,7 @@ bool IsWellFormedUtf8(std::string_view text);
 std::string CodePageToUtf8(std::string_view narrow, UINT codePage);
 // The same conversions as MultiByteToWideChar and WideCharToMultiByte with no flags and the
 // default "?", for a whole text at once.
-std::u16string CodePageToWide(std::string_view narrow, UINT codePage);
-std::string WideToCodePage(std::u16string_view wide, UINT codePage);
+WideText CodePageToWide(std::string_view narrow, UINT codePage);
+std::string WideToCodePage(WideTextView wide, UINT codePage);
 
 } // namespace Platform

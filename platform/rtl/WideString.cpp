@@ -26,7 +26,7 @@ WideString::WideString(const AnsiString& narrow) {
     MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), narrow.Length(), bstr_, units);
 }
 
-WideString::WideString(std::u16string_view text) {
+WideString::WideString(Platform::WideTextView text) {
     if (!text.empty()) {
         bstr_ = AllocOrThrow(text.data(), static_cast<UINT>(text.size()));
     }
@@ -43,5 +43,5 @@ WideString::operator AnsiString() const {
         return {};
     }
     return AnsiString(Platform::WideToCodePage(
-        std::u16string_view(bstr_, static_cast<std::size_t>(Length())), CP_ACP));
+        Platform::WideTextView(bstr_, static_cast<std::size_t>(Length())), CP_ACP));
 }

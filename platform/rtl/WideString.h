@@ -2,6 +2,7 @@
 #pragma once
 
 #include "com/Bstr.h"
+#include "kernel/CodePages.h"
 #include "rtl/AnsiString.h"
 
 #include <string_view>
@@ -13,7 +14,7 @@ public:
     // Narrow text is taken as the system's ANSI code page, with no conversion flags.
     WideString(const AnsiString& narrow);
     WideString(const char* narrow) : WideString(AnsiString(narrow)) {}
-    WideString(std::u16string_view text);
+    WideString(Platform::WideTextView text);
     WideString(const WideString& other);
     WideString(WideString&& other) noexcept : bstr_(std::exchange(other.bstr_, nullptr)) {}
     ~WideString() { SysFreeString(bstr_); }
@@ -26,8 +27,8 @@ public:
     bool IsEmpty() const { return Length() == 0; }
     // Null for the empty string, as a BSTR may be.
     BSTR c_bstr() const { return bstr_; }
-    std::u16string_view View() const {
-        return {bstr_ == nullptr ? u"" : bstr_, SysStringLen(bstr_)};
+    Platform::WideTextView View() const {
+        return bstr_ == nullptr ? Platform::WideTextView() : Platform::WideTextView(bstr_, SysStringLen(bstr_));
     }
 
     // Back to the ANSI code page; characters it lacks become its default character.

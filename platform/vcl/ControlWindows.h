@@ -12,6 +12,8 @@ class TButton;
 class TCustomForm;
 class TFont;
 class TMemo;
+struct IOleClientSite;
+struct IOleObject;
 
 namespace Platform {
 
@@ -63,8 +65,18 @@ public:
 std::unique_ptr<MemoWindow> NewMemoWindow(TMemo& memo);
 
 // The window an OLE object is activated in; the object puts a window of its own into it, and
-// the focus entering the site goes to that window.
-std::unique_ptr<ControlWindow> NewOleSiteWindow();
+// the focus entering the site goes to that window. The window also makes the container's side
+// of the object, the client site, with whatever else its toolkit's objects ask of a container.
+class OleSiteWindow : public ControlWindow {
+public:
+    // The client site the object is given; the same one for the window's life. The caller
+    // takes a reference of its own.
+    virtual IOleClientSite* ClientSite() = 0;
+    // The object the site holds, once it has been activated in the window; null when it goes.
+    virtual void SetObject(IOleObject* object) = 0;
+};
+
+std::unique_ptr<OleSiteWindow> NewOleSiteWindow();
 
 // A form's top-level window: placement by outer frame, a client area that scrolls when the
 // window is smaller than the controls, the form's font, and the keyboard's moves between the

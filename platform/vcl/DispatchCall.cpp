@@ -10,7 +10,7 @@ namespace {
 
 AnsiString TakeBstr(BSTR& text) {
     AnsiString narrow = text != nullptr
-                            ? AnsiString(WideString(std::u16string_view(text, SysStringLen(text))))
+                            ? AnsiString(WideString(Platform::WideTextView(text, SysStringLen(text))))
                             : AnsiString();
     SysFreeString(text);
     text = nullptr;

@@ -26,13 +26,13 @@ bool IsSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-void AppendCodePoint(std::u16string& units, std::uint32_t code) {
+void AppendCodePoint(Platform::WideText& units, std::uint32_t code) {
     if (code > 0xFFFF) {
         code -= 0x10000;
-        units.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-        units.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        units.push_back(static_cast<WCHAR>(0xD800 + (code >> 10)));
+        units.push_back(static_cast<WCHAR>(0xDC00 + (code & 0x3FF)));
     } else {
-        units.push_back(static_cast<char16_t>(code));
+        units.push_back(static_cast<WCHAR>(code));
     }
 }
 
@@ -380,7 +380,7 @@ private:
         }
     }
 
-    void DecodeUtf8(std::string_view bytes, LayoutPosition at, std::u16string& units) const {
+    void DecodeUtf8(std::string_view bytes, LayoutPosition at, Platform::WideText& units) const {
         if (!IsWellFormedUtf8(bytes)) {
             Fail(at, "the string is not valid UTF-8");
         }

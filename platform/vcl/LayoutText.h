@@ -18,6 +18,7 @@
 // Unicode code point; `wide` for UTF-16 text, likewise.
 #pragma once
 
+#include "kernel/CodePages.h"
 #include "kernel/WinTypes.h"
 #include "rtl/AnsiString.h"
 #include "rtl/Exceptions.h"
@@ -45,7 +46,7 @@ enum class LayoutStringKind { Bytes, Utf8, Wide };
 struct LayoutString {
     LayoutStringKind kind = LayoutStringKind::Bytes;
     std::string bytes;    // 8-bit text
-    std::u16string units; // UTF-8 and UTF-16 text, decoded to UTF-16
+    Platform::WideText units; // UTF-8 and UTF-16 text, decoded to UTF-16
 
     // The text in the ANSI code page; characters the page lacks become "?".
     AnsiString ToAnsi() const;

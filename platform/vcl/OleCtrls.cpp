@@ -18,15 +18,6 @@ namespace {
 
 constexpr int HimetricPerInch = 2540;
 
-// The container's side of the object. This container asks nothing of its objects.
-class ClientSite final : public Platform::ComObject<IOleClientSite> {
-public:
-    HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
-};
-
 // Receives the object's events and handles none of them.
 class EventSink final : public Platform::ComObject<IDispatch> {
 public:
@@ -92,11 +83,7 @@ void TOleControl::CreateWnd() {
     LoadControlData();
     ConnectEvents();
     if (!site_) {
-        ClientSite* site = Platform::NewComObject<ClientSite>();
-        if (site == nullptr) {
-            OleError(E_OUTOFMEMORY);
-        }
-        site_ = _di_IOleClientSite::Adopt(site);
+        site_ = siteWindow_->ClientSite();
     }
     OleCheck(oleObject_->SetClientSite(site_));
     siteSet_ = true;
@@ -106,6 +93,7 @@ void TOleControl::CreateWnd() {
     if (!oleObject_.Supports(inPlaceObject_)) {
         throw EOleError("OLE control activation failed");
     }
+    siteWindow_->SetObject(oleObject_);
     AdoptReportedExtent();
     SetObjectRects();
 }
@@ -189,6 +177,7 @@ void TOleControl::DestroyControl() noexcept {
         inPlaceObject_->InPlaceDeactivate();
         inPlaceObject_.Clear();
     }
+    siteWindow_->SetObject(nullptr);
     if (eventPoint_) {
         eventPoint_->Unadvise(eventCookie_);
         eventPoint_.Clear();

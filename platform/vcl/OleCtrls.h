@@ -52,7 +52,7 @@ private:
     CLSID clsid_;
     IID eventsIid_;
     // The window the object is activated in; the object puts its own window into it.
-    std::unique_ptr<Platform::ControlWindow> siteWindow_;
+    std::unique_ptr<Platform::OleSiteWindow> siteWindow_;
     std::vector<BYTE> controlData_;
     DWORD miscStatus_ = 0;
     _di_IOleObject oleObject_;

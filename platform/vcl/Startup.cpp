@@ -7,17 +7,15 @@
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Screen.h"
+#include "vcl/Process.h"
 #include "vcl/ShowWindow.h"
 #include "vcl/StartupInfo.h"
 #include "vcl/Toolkit.h"
 #include "vcl/UnitSections.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <dlfcn.h>
 #include <exception>
 #include <memory>
 #include <string>
@@ -28,16 +26,6 @@ namespace Platform {
 
 namespace {
 
-// A performance policy: blocks of this size or more come straight from the system and go back
-// to it when freed. A click on a page of many megabytes passes it through a few buffers of its
-// size; with glibc's sliding default they would stay in the heap, and the idle process would
-// keep their size.
-constexpr int DirectAllocationThreshold = 1024 * 1024;
-
-void ReturnLargeBlocksToTheSystem() {
-    mallopt(M_MMAP_THRESHOLD, DirectAllocationThreshold);
-}
-
 std::string CommandLineAfterProgram(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
@@ -47,12 +35,6 @@ std::string CommandLineAfterProgram(int argc, char** argv) {
         line += argv[i];
     }
     return line;
-}
-
-HINSTANCE ProgramInstance() {
-    Dl_info info{};
-    dladdr(reinterpret_cast<const void*>(&RunProgram), &info);
-    return static_cast<HINSTANCE>(info.dli_fbase);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "vcl/StartupInfo.h"
 #include "vcl/ShowWindow.h"
 
-#include <cstdlib>
 
 namespace Platform {
 
@@ -11,19 +10,6 @@ namespace {
 int showCommand = SW_SHOWDEFAULT;
 
 } // namespace
-
-int TakeStartupShowCommand() {
-    int result = SW_SHOWDEFAULT;
-    if (const char* value = std::getenv(StartupShowWindowVariable)) {
-        char* end = nullptr;
-        const long number = std::strtol(value, &end, 10);
-        if (end != value && *end == '\0' && number >= 0 && number <= 0xFFFF) {
-            result = static_cast<int>(number);
-        }
-    }
-    unsetenv(StartupShowWindowVariable);
-    return result;
-}
 
 int StartupShowCommand() {
     return showCommand;

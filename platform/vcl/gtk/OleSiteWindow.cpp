@@ -1,5 +1,7 @@
 // The window an OLE object is activated in: a GtkFixed that the object puts its own widget
 // into.
+#include "com/ComObject.h"
+#include "rtl/Exceptions.h"
 #include "vcl/OleCtrls.h"
 #include "vcl/gtk/GtkControl.h"
 
@@ -10,9 +12,32 @@ namespace Platform {
 
 namespace {
 
-class GtkOleSiteWindow final : public GtkControl<ControlWindow> {
+// The container's side of the object. The engine's control asks nothing more
+// of its container.
+class EngineClientSite final : public Platform::ComObject<IOleClientSite> {
+public:
+    HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ShowObject() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
+};
+
+class GtkOleSiteWindow final : public GtkControl<OleSiteWindow> {
 public:
     GtkOleSiteWindow() : GtkControl(fixed_) {}
+
+    IOleClientSite* ClientSite() override {
+        if (!site_) {
+            EngineClientSite* site = NewComObject<EngineClientSite>();
+            if (site == nullptr) {
+                OleError(E_OUTOFMEMORY);
+            }
+            site_ = _di_IOleClientSite::Adopt(site);
+        }
+        return site_;
+    }
+
+    void SetObject(IOleObject*) override {}
 
     bool TakeFocus(bool forward) override {
         // The object's widget sits in the fixed; it takes the focus even before the window is
@@ -31,11 +56,14 @@ public:
     }
 
     Gtk::Fixed fixed_;
+
+private:
+    _di_IOleClientSite site_;
 };
 
 } // namespace
 
-std::unique_ptr<ControlWindow> NewOleSiteWindow() {
+std::unique_ptr<OleSiteWindow> NewOleSiteWindow() {
     return std::make_unique<GtkOleSiteWindow>();
 }
 

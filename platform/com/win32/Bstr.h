@@ -1,0 +1,4 @@
+// BSTR strings: the system's own.
+#pragma once
+
+#include "com/System.h"

@@ -1,0 +1,4 @@
+// GUIDs: the system's own.
+#pragma once
+
+#include "com/System.h"

@@ -1,0 +1,4 @@
+// Streams on global memory: the system's own.
+#pragma once
+
+#include "com/System.h"

@@ -1,0 +1,4 @@
+// HRESULT values: the system's own.
+#pragma once
+
+#include "com/System.h"

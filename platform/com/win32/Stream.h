@@ -1,0 +1,4 @@
+// IStream: the system's own.
+#pragma once
+
+#include "com/System.h"

@@ -1,0 +1,4 @@
+// IUnknown: the system's own.
+#pragma once
+
+#include "com/System.h"

@@ -1,0 +1,4 @@
+// Global memory blocks: the system's own.
+#pragma once
+
+#include "kernel/System.h"

@@ -1,0 +1,4 @@
+// The thread's last error: the system's own.
+#pragma once
+
+#include "kernel/System.h"

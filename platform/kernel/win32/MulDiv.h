@@ -1,0 +1,4 @@
+// MulDiv: the system's own.
+#pragma once
+
+#include "kernel/System.h"

@@ -1,0 +1,4 @@
+// The system's message texts (FormatMessage).
+#pragma once
+
+#include "kernel/System.h"

@@ -1,0 +1,4 @@
+// The system's base types.
+#pragma once
+
+#include "kernel/System.h"
