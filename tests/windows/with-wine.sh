@@ -1,0 +1,29 @@
+#!/bin/bash
+# Runs a command with a Wine prefix of its own (64-bit), made for the run and removed after it,
+# so that no test sees what another one or the user's own prefix holds.
+#
+# usage: with-wine.sh COMMAND [ARG...]
+# The command sees WINEPREFIX; its exit status is this script's.
+set -euo pipefail
+
+root=$(mktemp -d)
+export WINEPREFIX=$root/prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
+finish() {
+  local status=$?
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -rf "$root"
+  exit "$status"
+}
+trap finish EXIT
+
+# The prefix's first start installs Wine's own programs. It would offer to download the .NET
+# runtime and the HTML engine, neither of which Debian ships: those two are left out here.
+if ! WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot --init >"$root/boot.log" 2>&1; then
+  cat "$root/boot.log" >&2
+  echo "with-wine: the prefix could not be made" >&2
+  exit 1
+fi
+wineserver -w
+
+"$@"
