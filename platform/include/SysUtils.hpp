@@ -1,9 +1,12 @@
-// Exceptions, strings and the error reports.
+// Exceptions, strings, the error reports, and the smart pointers for COM interfaces.
 #pragma once
 
 #include <ole2.h>
 #include <windows.h>
 
+#include "com/Dispatch.h"
+#include "com/OleControl.h"
+#include "com/PersistStreamInit.h"
 #include "rtl/AnsiString.h"
 #include "rtl/ErrorReports.h"
 #include "rtl/Exceptions.h"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "kernel/WinTypes.h"
-#include "kernel/WindowHandle.h"
 #include "vcl/Classes.h"
 #include "vcl/ControlWindows.h"
 

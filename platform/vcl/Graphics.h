@@ -1,6 +1,7 @@
 // Colours and fonts as a stored layout describes them.
 #pragma once
 
+#include "kernel/WinGdi.h"
 #include "vcl/Classes.h"
 #include "vcl/StoredProperties.h"
 
@@ -35,12 +36,6 @@ constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
-
-constexpr int ANSI_CHARSET = 0;
-constexpr int DEFAULT_CHARSET = 1;
-constexpr int SYMBOL_CHARSET = 2;
-constexpr int GB2312_CHARSET = 134;
-constexpr int OEM_CHARSET = 255;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 

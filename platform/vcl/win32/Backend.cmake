@@ -11,6 +11,9 @@ target_sources(platform_vcl PRIVATE
   win32/Toolkit.cpp)
 target_link_libraries(platform_vcl PRIVATE user32 gdi32 comctl32)
 
+# A program that links the process entry is a windowed program: no console comes up with it.
+target_link_options(platform_vcl_main INTERFACE -mwindows)
+
 # The program declares itself aware of the desktop's pixels per inch, and asks for the common
 # controls of version 6, in its manifest.
 target_sources(platform_vcl_main PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Program.rc)

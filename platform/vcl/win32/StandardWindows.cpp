@@ -1,1 +1,192 @@
-// placeholder
+// Buttons and memos over the system's BUTTON and EDIT controls.
+#include "vcl/StdCtrls.h"
+#include "rtl/Exceptions.h"
+#include "vcl/SignalGuard.h"
+#include "vcl/win32/Win32Control.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+namespace {
+
+HWND MakeChild(const char* className, DWORD style) {
+    const HWND hwnd = CreateWindowExA(0, className, "", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0,
+                                      0, 0, ParkingWindow(), nullptr, ProgramModule(), nullptr);
+    if (hwnd == nullptr) {
+        RaiseLastOSError();
+    }
+    return hwnd;
+}
+
+AnsiString WindowText(HWND hwnd) {
+    const int length = GetWindowTextLengthA(hwnd);
+    if (length <= 0) {
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(0, copied)));
+    return AnsiString(std::move(text));
+}
+
+class Win32ButtonWindow final : public Win32Control<ButtonWindow> {
+public:
+    explicit Win32ButtonWindow(TButton& owner) : owner_(owner) {
+        Attach(MakeChild("BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
+    }
+
+    void SetCaption(const AnsiString& caption) override {
+        // The system's "&" rules are the component library's.
+        SetWindowTextA(Handle(), caption.c_str());
+    }
+
+    void Command(WORD code) override {
+        if (code == BN_CLICKED) {
+            Guarded([this] { owner_.Click(); });
+        }
+    }
+
+private:
+    TButton& owner_;
+};
+
+// A multi-line edit. Word wrap is a style the edit takes only when it is made, so a change of
+// it makes the window anew, with the text, place and font of the old one.
+class Win32MemoWindow final : public Win32Control<MemoWindow> {
+public:
+    Win32MemoWindow() { Attach(Make(wordWrap_, false, false)); }
+
+    AnsiString GetText() const override { return WindowText(Handle()); }
+
+    void SetText(const AnsiString& text) override { SetWindowTextA(Handle(), text.c_str()); }
+
+    void AppendText(const AnsiString& text) override {
+        const int end = GetWindowTextLengthA(Handle());
+        SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+        SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
+    // The edit counts the lines it shows, wrapped ones too; these are the text's own lines.
+    int LineCount() const override {
+        const AnsiString text = GetText();
+        const std::string_view view = text.str();
+        if (view.empty()) {
+            return 0;
+        }
+        int lines = 1;
+        for (std::size_t at = view.find("\r\n"); at != std::string_view::npos;
+             at = view.find("\r\n", at + 2)) {
+            ++lines;
+        }
+        return view.ends_with("\r\n") ? lines - 1 : lines;
+    }
+
+    AnsiString LineText(int index) const override {
+        const AnsiString text = GetText();
+        const std::string_view view = text.str();
+        std::size_t start = 0;
+        for (int i = 0; i < index; ++i) {
+            const std::size_t at = view.find("\r\n", start);
+            if (at == std::string_view::npos) {
+                return {};
+            }
+            start = at + 2;
+        }
+        const std::size_t end = view.find("\r\n", start);
+        return AnsiString(std::string(view.substr(start, end == std::string_view::npos
+                                                             ? std::string_view::npos
+                                                             : end - start)));
+    }
+
+    unsigned long TextVersion() const override { return version_; }
+
+    void SetLayout(bool wordWrap, bool horizontalBar, bool verticalBar) override {
+        const bool across = horizontalBar && !wordWrap;
+        if (wordWrap != wordWrap_ || across != horizontalBar_ || verticalBar != verticalBar_) {
+            Remake(wordWrap, across, verticalBar);
+        }
+    }
+
+    bool GetReadOnly() const override {
+        return (GetWindowLongPtrA(Handle(), GWL_STYLE) & ES_READONLY) != 0;
+    }
+    void SetReadOnly(bool readOnly) override {
+        SendMessageA(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+    }
+
+    void Command(WORD code) override {
+        if (code == EN_CHANGE) {
+            ++version_;
+        }
+    }
+
+private:
+    HWND Make(bool wordWrap, bool horizontalBar, bool verticalBar) {
+        DWORD style = WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
+                      ES_NOHIDESEL;
+        if (!wordWrap) {
+            style |= ES_AUTOHSCROLL;
+        }
+        if (horizontalBar) {
+            style |= WS_HSCROLL;
+        }
+        if (verticalBar) {
+            style |= WS_VSCROLL;
+        }
+        const HWND hwnd = MakeChild("EDIT", style);
+        // Without this an edit holds 30,000 characters at most.
+        SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
+        wordWrap_ = wordWrap;
+        horizontalBar_ = horizontalBar;
+        verticalBar_ = verticalBar;
+        return hwnd;
+    }
+
+    void Remake(bool wordWrap, bool horizontalBar, bool verticalBar) {
+        const HWND old = Handle();
+        const AnsiString text = GetText();
+        RECT place{};
+        GetWindowRect(old, &place);
+        const HWND parent = GetParent(old);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+        const bool visible = IsWindowVisible(old) != FALSE;
+        const bool enabled = IsWindowEnabled(old) != FALSE;
+        const bool readOnly = GetReadOnly();
+        const LRESULT font = SendMessageA(old, WM_GETFONT, 0, 0);
+
+        const HWND hwnd = Make(wordWrap, horizontalBar, verticalBar);
+        SetParent(hwnd, parent);
+        SetWindowPos(hwnd, old, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOACTIVATE);
+        SendMessageA(hwnd, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+        SendMessageA(hwnd, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+        EnableWindow(hwnd, enabled ? TRUE : FALSE);
+        SetWindowTextA(hwnd, text.c_str());
+        Attach(hwnd);
+        DestroyWindow(old);
+        if (visible) {
+            ShowWindow(hwnd, SW_SHOWNA);
+        }
+        ++version_;
+    }
+
+    unsigned long version_ = 0;
+    bool wordWrap_ = true;
+    bool horizontalBar_ = false;
+    bool verticalBar_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<ButtonWindow> NewButtonWindow(TButton& button) {
+    return std::make_unique<Win32ButtonWindow>(button);
+}
+
+std::unique_ptr<MemoWindow> NewMemoWindow(TMemo&) {
+    return std::make_unique<Win32MemoWindow>();
+}
+
+} // namespace Platform
