@@ -262,8 +262,8 @@ HRESULT BrowserControl::Activate(IOleClientSite* site, HWND parent, LPCRECT posi
         return E_UNEXPECTED;
     }
     IOleInPlaceSite* inPlaceSite = nullptr;
-    if (FAILED(asked->QueryInterface(IID_IOleInPlaceSite,
-                                     reinterpret_cast<void**>(&inPlaceSite))) ||
+    if (FAILED(
+            asked->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&inPlaceSite))) ||
         inPlaceSite == nullptr) {
         LogLine("Activate without IOleInPlaceSite");
         return E_NOINTERFACE;
@@ -290,8 +290,8 @@ HRESULT BrowserControl::Activate(IOleClientSite* site, HWND parent, LPCRECT posi
     OLEINPLACEFRAMEINFO frameInfo{};
     frameInfo.cb = sizeof frameInfo;
     if (SUCCEEDED(result)) {
-        result = inPlaceSite->GetWindowContext(&frame, &document, &sitePosition, &siteClip,
-                                               &frameInfo);
+        result =
+            inPlaceSite->GetWindowContext(&frame, &document, &sitePosition, &siteClip, &frameInfo);
         Drop(frame);
         Drop(document);
     }
@@ -534,8 +534,8 @@ HRESULT STDMETHODCALLTYPE BrowserControl::GetTypeInfo(UINT, LCID, ITypeInfo** in
     return DISP_E_BADINDEX;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count,
-                                                        LCID, DISPID* ids) {
+HRESULT STDMETHODCALLTYPE BrowserControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                                        DISPID* ids) {
     if (names == nullptr || ids == nullptr || count == 0) {
         return E_INVALIDARG;
     }

@@ -41,8 +41,7 @@ public:
         ModuleRelease();
         return 1;
     }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid,
-                                             void** object) override {
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
         if (object == nullptr) {
             return E_POINTER;
         }
@@ -128,9 +127,8 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
     HRESULT result = SetString(classKey, nullptr, L"Stand-in browser control for tests");
     RegCloseKey(classKey);
     HKEY serverKey = nullptr;
-    if (SUCCEEDED(result) &&
-        RegCreateKeyExW(HKEY_CLASSES_ROOT, ServerKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                        &serverKey, nullptr) != ERROR_SUCCESS) {
+    if (SUCCEEDED(result) && RegCreateKeyExW(HKEY_CLASSES_ROOT, ServerKey, 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &serverKey, nullptr) != ERROR_SUCCESS) {
         result = SELFREG_E_CLASS;
     }
     if (SUCCEEDED(result)) {

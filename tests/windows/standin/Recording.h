@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <objidl.h>
 
 #include <string>

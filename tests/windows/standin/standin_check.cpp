@@ -7,9 +7,10 @@
 // usage: standin_check
 // Exit status 0 when every check passed.
 #include <windows.h>
-#include <ole2.h>
-#include <ocidl.h>
+
 #include <exdisp.h>
+#include <ocidl.h>
+#include <ole2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -270,16 +271,15 @@ int RunChecks(HWND window) {
 
     DWORD misc = 0;
     CheckResult(object->GetMiscStatus(DVASPECT_CONTENT, &misc), S_OK, "GetMiscStatus");
-    Check((misc & (OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT |
-                   OLEMISC_ACTIVATEWHENVISIBLE)) ==
+    Check((misc & (OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE)) ==
               (OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE),
           "an inside-out control that wants its site first");
 
     // The stored control data, which the control takes and ignores.
     IPersistStreamInit* controlData = nullptr;
-    CheckResult(object->QueryInterface(IID_IPersistStreamInit,
-                                       reinterpret_cast<void**>(&controlData)),
-                S_OK, "the control's IPersistStreamInit");
+    CheckResult(
+        object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&controlData)),
+        S_OK, "the control's IPersistStreamInit");
     if (controlData != nullptr) {
         std::string held;
         IStream* stream = ClickStream(std::string(36, 'x'), held);
@@ -324,6 +324,16 @@ int RunChecks(HWND window) {
     if (control == nullptr) {
         return 1;
     }
+    OLECHAR navigateName[] = L"navigate";
+    OLECHAR documentName[] = L"Document";
+    LPOLESTR names[] = {navigateName, documentName};
+    DISPID ids[2] = {};
+    CheckResult(control->GetIDsOfNames(IID_NULL, &names[0], 1, LOCALE_USER_DEFAULT, &ids[0]), S_OK,
+                "GetIDsOfNames navigate");
+    CheckResult(control->GetIDsOfNames(IID_NULL, &names[1], 1, LOCALE_USER_DEFAULT, &ids[1]), S_OK,
+                "GetIDsOfNames Document");
+    Check(ids[0] == 104 && ids[1] == 203, "the browser's member ids, in any case");
+
     VARIANT document;
     CheckResult(GetDocument(control, document), S_OK, "Document before any navigation");
     Check(document.vt == VT_DISPATCH && document.pdispVal == nullptr, "is a null dispatch");
@@ -380,12 +390,28 @@ int RunChecks(HWND window) {
 
     std::string log;
     ReadFileBytes(logPath, log);
-    Check(LogInOrder(log, {"Created", "ControlData Load 37", "SetClientSite", "SetExtent 7938 3969",
-                           "DoVerb -5", "Activated 10 20 310 170", "SetObjectRects 0 0 200 100",
-                           "Document none", "Navigate about:blank", "Document", "InitNew",
-                           "Load fails", "InitNew", "Load 70", "InitNew", "Load 100001",
-                           "InitNew", "Load 1", "Close 1", "InPlaceDeactivate",
-                           "SetClientSite null", "Destroyed"}),
+    Check(LogInOrder(log, {"Created",
+                           "ControlData Load 37",
+                           "SetClientSite",
+                           "SetExtent 7938 3969",
+                           "DoVerb -5",
+                           "Activated 10 20 310 170",
+                           "SetObjectRects 0 0 200 100",
+                           "Document none",
+                           "Navigate about:blank",
+                           "Document",
+                           "InitNew",
+                           "Load fails",
+                           "InitNew",
+                           "Load 70",
+                           "InitNew",
+                           "Load 100001",
+                           "InitNew",
+                           "Load 1",
+                           "Close 1",
+                           "InPlaceDeactivate",
+                           "SetClientSite null",
+                           "Destroyed"}),
           "the log tells the calls in order");
     return failures == 0 ? 0 : 1;
 }
