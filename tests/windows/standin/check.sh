@@ -16,6 +16,11 @@ registered_server() {
 }
 
 if [ "${1:-}" = --in-prefix ]; then
+    # Only ever in a prefix of the run's own: unregistering removes Wine's control as well.
+    if [ -z "${WINEPREFIX:-}" ]; then
+        echo "check: --in-prefix runs only under with-wine.sh" >&2
+        exit 2
+    fi
     dll=$2 exe=$3
     windll=$(winepath -w "$dll")
     if ! wine regsvr32 /s "$windll"; then
