@@ -1,0 +1,642 @@
+#include "BrowserControl.h"
+#include "Document.h"
+#include "Recording.h"
+
+#include <exdisp.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <new>
+
+namespace Standin {
+
+namespace {
+
+constexpr wchar_t WindowClassName[] = L"HtmlmemoStandinBrowser";
+
+// Member ids of the browser's automation interface.
+constexpr DISPID NavigateId = 104;
+constexpr DISPID DocumentId = 203;
+
+// 300 by 150 pixels at 96 pixels per inch.
+constexpr SIZEL DefaultExtent{7938, 3969};
+
+constexpr DWORD MiscStatus = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT |
+                             OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_RECOMPOSEONRESIZE |
+                             OLEMISC_CANTLINKINSIDE;
+
+bool classRegistered = false;
+
+std::string RectText(const RECT& rect) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%ld %ld %ld %ld", static_cast<long>(rect.left),
+                  static_cast<long>(rect.top), static_cast<long>(rect.right),
+                  static_cast<long>(rect.bottom));
+    return text;
+}
+
+const VARIANT& Dereferenced(const VARIANT& argument) {
+    if (argument.vt == (VT_VARIANT | VT_BYREF) && argument.pvarVal != nullptr) {
+        return *argument.pvarVal;
+    }
+    return argument;
+}
+
+template <typename T>
+void Drop(T*& pointer) {
+    if (pointer != nullptr) {
+        T* held = pointer;
+        pointer = nullptr;
+        held->Release();
+    }
+}
+
+} // namespace
+
+BrowserControl::BrowserControl() : extent_(DefaultExtent) {
+    ModuleAddRef();
+    LogLine("Created");
+}
+
+BrowserControl::~BrowserControl() {
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+    }
+    Drop(inPlaceSite_);
+    Drop(site_);
+    ReleaseDocument();
+    LogLine("Destroyed");
+    ModuleRelease();
+}
+
+bool BrowserControl::RegisterWindowClass() {
+    if (classRegistered) {
+        return true;
+    }
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = ModuleInstance();
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = WindowClassName;
+    classRegistered = RegisterClassExW(&windowClass) != 0;
+    return classRegistered;
+}
+
+void BrowserControl::UnregisterWindowClass() {
+    if (classRegistered) {
+        UnregisterClassW(WindowClassName, ModuleInstance());
+        classRegistered = false;
+    }
+}
+
+LRESULT CALLBACK BrowserControl::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<BrowserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // painted whole in WM_PAINT
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH fill = CreateSolidBrush(RGB(255, 246, 213));
+        FillRect(dc, &client, fill);
+        DeleteObject(fill);
+        HBRUSH border = CreateSolidBrush(RGB(200, 120, 0));
+        FrameRect(dc, &client, border);
+        DeleteObject(border);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(120, 60, 0));
+        std::string text = "stand-in browser";
+        if (self != nullptr && !self->url_.empty()) {
+            text += "\n" + self->url_;
+        }
+        RECT area = client;
+        InflateRect(&area, -8, -8);
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                  DT_CENTER | DT_NOPREFIX | DT_WORDBREAK);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        if (self != nullptr && self->window_ == window) {
+            self->window_ = nullptr;
+        }
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// ---- IUnknown -----------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE BrowserControl::QueryInterface(REFIID riid, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (riid == IID_IUnknown || riid == IID_IOleObject) {
+        *object = static_cast<IOleObject*>(this);
+    } else if (riid == IID_IOleWindow || riid == IID_IOleInPlaceObject) {
+        *object = static_cast<IOleInPlaceObject*>(this);
+    } else if (riid == IID_IOleInPlaceActiveObject) {
+        *object = static_cast<IOleInPlaceActiveObject*>(this);
+    } else if (riid == IID_IPersistStreamInit || riid == IID_IPersist) {
+        *object = static_cast<IPersistStreamInit*>(this);
+    } else if (riid == IID_IDispatch) {
+        *object = static_cast<IDispatch*>(this);
+    } else {
+        // No events (IConnectionPointContainer) and no vtable automation interface
+        // (IWebBrowser2): containers call Navigate and Document through IDispatch.
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG STDMETHODCALLTYPE BrowserControl::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
+
+ULONG STDMETHODCALLTYPE BrowserControl::Release() {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) {
+        delete this;
+    }
+    return static_cast<ULONG>(left);
+}
+
+// ---- IOleObject ---------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE BrowserControl::SetClientSite(IOleClientSite* site) {
+    LogLine(site != nullptr ? "SetClientSite" : "SetClientSite null");
+    if (site != nullptr) {
+        site->AddRef();
+    }
+    Drop(site_);
+    site_ = site;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetClientSite(IOleClientSite** site) {
+    if (site == nullptr) {
+        return E_POINTER;
+    }
+    *site = site_;
+    if (site_ != nullptr) {
+        site_->AddRef();
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::SetHostNames(LPCOLESTR, LPCOLESTR) {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::Close(DWORD option) {
+    LogLine("Close " + std::to_string(option));
+    InPlaceDeactivate();
+    ReleaseDocument();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::SetMoniker(DWORD, IMoniker*) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
+    if (moniker != nullptr) {
+        *moniker = nullptr;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::InitFromData(IDataObject*, BOOL, DWORD) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetClipboardData(DWORD, IDataObject** data) {
+    if (data != nullptr) {
+        *data = nullptr;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG,
+                                                 HWND parent, LPCRECT position) {
+    LogLine("DoVerb " + std::to_string(verb));
+    switch (verb) {
+    case OLEIVERB_PRIMARY:
+    case OLEIVERB_SHOW:
+    case OLEIVERB_UIACTIVATE:
+    case OLEIVERB_INPLACEACTIVATE:
+        return Activate(site, parent, position);
+    case OLEIVERB_HIDE:
+        if (window_ != nullptr) {
+            ShowWindow(window_, SW_HIDE);
+        }
+        return S_OK;
+    default:
+        return E_NOTIMPL;
+    }
+}
+
+HRESULT BrowserControl::Activate(IOleClientSite* site, HWND parent, LPCRECT position) {
+    if (window_ != nullptr) {
+        ShowWindow(window_, SW_SHOW);
+        return position != nullptr ? SetObjectRects(position, position) : S_OK;
+    }
+    IOleClientSite* asked = site != nullptr ? site : site_;
+    if (asked == nullptr) {
+        LogLine("Activate without a site");
+        return E_UNEXPECTED;
+    }
+    IOleInPlaceSite* inPlaceSite = nullptr;
+    if (FAILED(
+            asked->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&inPlaceSite))) ||
+        inPlaceSite == nullptr) {
+        LogLine("Activate without IOleInPlaceSite");
+        return E_NOINTERFACE;
+    }
+    if (inPlaceSite->CanInPlaceActivate() != S_OK) {
+        LogLine("Activate refused");
+        inPlaceSite->Release();
+        return E_FAIL;
+    }
+    HRESULT result = inPlaceSite->OnInPlaceActivate();
+    if (FAILED(result)) {
+        inPlaceSite->Release();
+        return result;
+    }
+    HWND siteWindow = nullptr;
+    result = inPlaceSite->GetWindow(&siteWindow);
+    if (SUCCEEDED(result) && siteWindow == nullptr) {
+        result = E_UNEXPECTED;
+    }
+    IOleInPlaceFrame* frame = nullptr;
+    IOleInPlaceUIWindow* document = nullptr;
+    RECT sitePosition{};
+    RECT siteClip{};
+    OLEINPLACEFRAMEINFO frameInfo{};
+    frameInfo.cb = sizeof frameInfo;
+    if (SUCCEEDED(result)) {
+        result =
+            inPlaceSite->GetWindowContext(&frame, &document, &sitePosition, &siteClip, &frameInfo);
+        Drop(frame);
+        Drop(document);
+    }
+    if (FAILED(result)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Activate failed 0x%08lx",
+                      static_cast<unsigned long>(result));
+        LogLine(line);
+        inPlaceSite->OnInPlaceDeactivate();
+        inPlaceSite->Release();
+        return result;
+    }
+    if (parent != nullptr && parent != siteWindow) {
+        LogLine("DoVerb parent differs from the site's window");
+    }
+    const RECT rect = position != nullptr ? *position : sitePosition;
+    if (!RegisterWindowClass()) {
+        inPlaceSite->OnInPlaceDeactivate();
+        inPlaceSite->Release();
+        return HRESULT_FROM_WIN32(GetLastError());
+    }
+    window_ = CreateWindowExW(0, WindowClassName, L"stand-in browser",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect.left,
+                              rect.top, rect.right - rect.left, rect.bottom - rect.top, siteWindow,
+                              nullptr, ModuleInstance(), this);
+    if (window_ == nullptr) {
+        const HRESULT error = HRESULT_FROM_WIN32(GetLastError());
+        LogLine("Activate without a window");
+        inPlaceSite->OnInPlaceDeactivate();
+        inPlaceSite->Release();
+        return FAILED(error) ? error : E_FAIL;
+    }
+    inPlaceSite_ = inPlaceSite;
+    LogLine("Activated " + RectText(rect));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::EnumVerbs(IEnumOLEVERB** verbs) {
+    if (verbs != nullptr) {
+        *verbs = nullptr;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::Update() {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::IsUpToDate() {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetUserClassID(CLSID* clsid) {
+    return GetClassID(clsid);
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetUserType(DWORD, LPOLESTR* name) {
+    if (name != nullptr) {
+        *name = nullptr;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::SetExtent(DWORD aspect, SIZEL* size) {
+    if (size == nullptr) {
+        return E_POINTER;
+    }
+    if (aspect != DVASPECT_CONTENT) {
+        return E_INVALIDARG;
+    }
+    extent_ = *size;
+    LogLine("SetExtent " + std::to_string(size->cx) + " " + std::to_string(size->cy));
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetExtent(DWORD aspect, SIZEL* size) {
+    if (size == nullptr) {
+        return E_POINTER;
+    }
+    if (aspect != DVASPECT_CONTENT) {
+        return E_INVALIDARG;
+    }
+    *size = extent_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::Advise(IAdviseSink*, DWORD* connection) {
+    if (connection != nullptr) {
+        *connection = 0;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::Unadvise(DWORD) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::EnumAdvise(IEnumSTATDATA** advises) {
+    if (advises != nullptr) {
+        *advises = nullptr;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetMiscStatus(DWORD, DWORD* status) {
+    if (status == nullptr) {
+        return E_POINTER;
+    }
+    *status = MiscStatus;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::SetColorScheme(LOGPALETTE*) {
+    return E_NOTIMPL;
+}
+
+// ---- IOleWindow, IOleInPlaceObject, IOleInPlaceActiveObject -------------------------------
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetWindow(HWND* window) {
+    if (window == nullptr) {
+        return E_POINTER;
+    }
+    *window = window_;
+    return window_ != nullptr ? S_OK : E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::ContextSensitiveHelp(BOOL) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::InPlaceDeactivate() {
+    if (window_ == nullptr && inPlaceSite_ == nullptr) {
+        return S_OK;
+    }
+    LogLine("InPlaceDeactivate");
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (inPlaceSite_ != nullptr) {
+        IOleInPlaceSite* site = inPlaceSite_;
+        inPlaceSite_ = nullptr;
+        site->OnInPlaceDeactivate();
+        site->Release();
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::UIDeactivate() {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::SetObjectRects(LPCRECT position, LPCRECT) {
+    if (position == nullptr) {
+        return E_POINTER;
+    }
+    LogLine("SetObjectRects " + RectText(*position));
+    if (window_ != nullptr) {
+        MoveWindow(window_, position->left, position->top, position->right - position->left,
+                   position->bottom - position->top, TRUE);
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::ReactivateAndUndo() {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG) {
+    return S_FALSE;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::OnFrameWindowActivate(BOOL) {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::OnDocWindowActivate(BOOL) {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) {
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::EnableModeless(BOOL) {
+    return S_OK;
+}
+
+// ---- IPersistStreamInit -------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetClassID(CLSID* clsid) {
+    if (clsid == nullptr) {
+        return E_POINTER;
+    }
+    *clsid = CLSID_WebBrowser;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::IsDirty() {
+    return S_FALSE;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::Load(IStream* stream) {
+    if (stream == nullptr) {
+        return E_POINTER;
+    }
+    std::string bytes;
+    const HRESULT read = ReadAll(stream, bytes);
+    LogLine("ControlData Load " + std::to_string(bytes.size()));
+    return read;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::Save(IStream*, BOOL) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetSizeMax(ULARGE_INTEGER*) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::InitNew() {
+    LogLine("ControlData InitNew");
+    return S_OK;
+}
+
+// ---- IDispatch ----------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetTypeInfoCount(UINT* count) {
+    if (count == nullptr) {
+        return E_POINTER;
+    }
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info != nullptr) {
+        *info = nullptr;
+    }
+    return DISP_E_BADINDEX;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                                        DISPID* ids) {
+    if (names == nullptr || ids == nullptr || count == 0) {
+        return E_INVALIDARG;
+    }
+    HRESULT result = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+        ids[i] = DISPID_UNKNOWN;
+        // Only the first name is a member; further ones would name its arguments.
+        if (i == 0 && names[0] != nullptr && _wcsicmp(names[0], L"Navigate") == 0) {
+            ids[0] = NavigateId;
+        } else if (i == 0 && names[0] != nullptr && _wcsicmp(names[0], L"Document") == 0) {
+            ids[0] = DocumentId;
+        } else {
+            result = DISP_E_UNKNOWNNAME;
+        }
+    }
+    return result;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::Invoke(DISPID member, REFIID, LCID, WORD flags,
+                                                 DISPPARAMS* parameters, VARIANT* result,
+                                                 EXCEPINFO*, UINT* argumentError) {
+    if (parameters == nullptr) {
+        return E_INVALIDARG;
+    }
+    switch (member) {
+    case NavigateId:
+        if ((flags & DISPATCH_METHOD) == 0) {
+            return DISP_E_MEMBERNOTFOUND;
+        }
+        return Navigate(parameters, argumentError);
+    case DocumentId:
+        if ((flags & DISPATCH_PROPERTYGET) == 0) {
+            return DISP_E_MEMBERNOTFOUND;
+        }
+        return GetDocument(parameters, result);
+    default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+}
+
+HRESULT BrowserControl::Navigate(DISPPARAMS* parameters, UINT* argumentError) {
+    // Navigate(URL, Flags, TargetFrameName, PostData, Headers), arguments last first; only
+    // the URL matters here.
+    if (parameters->cNamedArgs != 0) {
+        return DISP_E_NONAMEDARGS;
+    }
+    if (parameters->cArgs < 1 || parameters->cArgs > 5 || parameters->rgvarg == nullptr) {
+        return DISP_E_BADPARAMCOUNT;
+    }
+    const UINT urlIndex = parameters->cArgs - 1;
+    const VARIANT& url = Dereferenced(parameters->rgvarg[urlIndex]);
+    BSTR text = nullptr;
+    if (url.vt == VT_BSTR) {
+        text = url.bstrVal;
+    } else if (url.vt == (VT_BSTR | VT_BYREF) && url.pbstrVal != nullptr) {
+        text = *url.pbstrVal;
+    } else {
+        if (argumentError != nullptr) {
+            *argumentError = urlIndex;
+        }
+        return DISP_E_TYPEMISMATCH;
+    }
+    url_ = Utf8(text, static_cast<int>(SysStringLen(text)));
+    LogLine("Navigate " + url_);
+    // Every navigation ends, at once, in a new empty document.
+    ReleaseDocument();
+    document_ = new (std::nothrow) Document();
+    if (document_ == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    if (window_ != nullptr) {
+        InvalidateRect(window_, nullptr, TRUE);
+    }
+    return S_OK;
+}
+
+HRESULT BrowserControl::GetDocument(DISPPARAMS* parameters, VARIANT* result) {
+    if (parameters->cArgs != 0) {
+        return DISP_E_BADPARAMCOUNT;
+    }
+    if (result == nullptr) {
+        return E_POINTER;
+    }
+    // Before any navigation there is no document: the answer is a null dispatch pointer.
+    VariantInit(result);
+    result->vt = VT_DISPATCH;
+    result->pdispVal = nullptr;
+    if (document_ != nullptr) {
+        document_->AddRef();
+        result->pdispVal = static_cast<IDispatch*>(document_);
+    }
+    LogLine(document_ != nullptr ? "Document" : "Document none");
+    return S_OK;
+}
+
+void BrowserControl::ReleaseDocument() {
+    if (document_ != nullptr) {
+        Document* held = document_;
+        document_ = nullptr;
+        held->Release();
+    }
+}
+
+} // namespace Standin

@@ -1,0 +1,113 @@
+// The stand-in browser control: an in-place OLE control with a window of its own and the two
+// automation members a container uses, Navigate and Document.
+#pragma once
+
+#include <windows.h>
+
+#include <ocidl.h>
+#include <oleidl.h>
+
+#include <string>
+
+namespace Standin {
+
+class Document;
+
+class BrowserControl final : public IOleObject,
+                             public IOleInPlaceObject,
+                             public IOleInPlaceActiveObject,
+                             public IPersistStreamInit,
+                             public IDispatch {
+public:
+    BrowserControl();
+    BrowserControl(const BrowserControl&) = delete;
+    BrowserControl& operator=(const BrowserControl&) = delete;
+
+    // The window class of the control's window, registered once per process.
+    static bool RegisterWindowClass();
+    static void UnregisterWindowClass();
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IOleObject
+    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* site) override;
+    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** site) override;
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override;
+    HRESULT STDMETHODCALLTYPE Close(DWORD option) override;
+    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override;
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** moniker) override;
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override;
+    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject** data) override;
+    HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND parent,
+                                     LPCRECT position) override;
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** verbs) override;
+    HRESULT STDMETHODCALLTYPE Update() override;
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override;
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* clsid) override;
+    HRESULT STDMETHODCALLTYPE GetUserType(DWORD, LPOLESTR* name) override;
+    HRESULT STDMETHODCALLTYPE SetExtent(DWORD aspect, SIZEL* size) override;
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD aspect, SIZEL* size) override;
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD* connection) override;
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override;
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** advises) override;
+    HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD, DWORD* status) override;
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override;
+
+    // IOleWindow, shared by IOleInPlaceObject and IOleInPlaceActiveObject
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override;
+
+    // IOleInPlaceObject
+    HRESULT STDMETHODCALLTYPE InPlaceDeactivate() override;
+    HRESULT STDMETHODCALLTYPE UIDeactivate() override;
+    HRESULT STDMETHODCALLTYPE SetObjectRects(LPCRECT position, LPCRECT clip) override;
+    HRESULT STDMETHODCALLTYPE ReactivateAndUndo() override;
+
+    // IOleInPlaceActiveObject
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG) override;
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override;
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override;
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override;
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override;
+
+    // IPersist, IPersistStreamInit: the control's stored data, which it takes and ignores.
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* clsid) override;
+    HRESULT STDMETHODCALLTYPE IsDirty() override;
+    HRESULT STDMETHODCALLTYPE Load(IStream* stream) override;
+    HRESULT STDMETHODCALLTYPE Save(IStream*, BOOL) override;
+    HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
+    HRESULT STDMETHODCALLTYPE InitNew() override;
+
+    // IDispatch: Navigate and Document.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags,
+                                     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*,
+                                     UINT* argumentError) override;
+
+private:
+    ~BrowserControl();
+
+    HRESULT Activate(IOleClientSite* site, HWND parent, LPCRECT position);
+    HRESULT Navigate(DISPPARAMS* parameters, UINT* argumentError);
+    HRESULT GetDocument(DISPPARAMS* parameters, VARIANT* result);
+    void ReleaseDocument();
+
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+
+    LONG references_ = 1;
+    IOleClientSite* site_ = nullptr;
+    IOleInPlaceSite* inPlaceSite_ = nullptr;
+    HWND window_ = nullptr;
+    SIZEL extent_;
+    Document* document_ = nullptr;
+    std::string url_;
+};
+
+} // namespace Standin
