@@ -1,0 +1,108 @@
+# Shared steps of the end-to-end tests under Wine: they run in a throwaway prefix
+# (with-wine.sh) on a virtual display with a window manager (with-xvfb.sh --wm), start the
+# Windows program, look at its windows from outside with inspect-window.exe, and drive it with
+# xdotool, whose screen is the program's screen under Wine.
+#
+# PROGRAM names htmlmemo.exe and INSPECT inspect-window.exe.
+set -euo pipefail
+
+: "${PROGRAM:?PROGRAM must name htmlmemo.exe}"
+: "${INSPECT:?INSPECT must name inspect-window.exe}"
+: "${WINEPREFIX:?run under with-wine.sh}"
+WORK=$(mktemp -d)
+PROGRAM_PID=
+trap 'finish' EXIT
+
+finish() {
+  local status=$?
+  [ "$BASHPID" = "$$" ] || return "$status"
+  if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  if [ "$status" != 0 ]; then
+    echo "--- windows ---" >&2
+    wmctrl -l >&2 2>/dev/null || true
+    if [ -f "$WORK/program.log" ]; then
+      echo "--- program output ---" >&2
+      tail -n 40 "$WORK/program.log" >&2
+    fi
+  fi
+  rm -rf "$WORK"
+  exit "$status"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# start_program [VAR=value ...]: starts the program in the background with extra environment.
+start_program() {
+  env "$@" wine "$PROGRAM" >"$WORK/program.log" 2>&1 &
+  PROGRAM_PID=$!
+}
+
+# wait_exit [SECONDS]: waits for the program to end and sets EXIT_STATUS to its exit code.
+wait_exit() {
+  local deadline=$((SECONDS + ${1:-30}))
+  while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not end"
+    sleep 0.2
+  done
+  EXIT_STATUS=0
+  wait "$PROGRAM_PID" || EXIT_STATUS=$?
+  PROGRAM_PID=
+}
+
+# inspect TITLE: what inspect-window.exe tells about the window and its controls (see its
+# source).
+inspect() {
+  wine "$INSPECT" "$1" 2>/dev/null | tr -d '\r'
+}
+
+# control_text TITLE CLASS: the text of the window's first control of that class that has one,
+# byte for byte.
+control_text() {
+  wine "$INSPECT" "$1" --text "$2" 2>/dev/null
+}
+
+# wait_window TITLE [SECONDS]: waits until a window with the title shows; prints its lines.
+wait_window() {
+  local title=$1 deadline=$((SECONDS + ${2:-60})) lines
+  while [ $SECONDS -lt $deadline ]; do
+    if lines=$(inspect "$title") && [ -n "$lines" ]; then
+      echo "$lines"
+      return 0
+    fi
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before showing '$title'"
+    sleep 0.3
+  done
+  fail "no window titled '$title'"
+}
+
+# field LINES KIND CLASS N: the Nth word (1-based) of the first line for KIND and CLASS.
+field() {
+  awk -v kind="$2" -v class="$3" -v n="$4" '$1 == kind && $2 == class { print $n; exit }' <<<"$1"
+}
+
+# click_control TITLE CLASS: a mouse click in the middle of the window's first control of
+# that class.
+click_control() {
+  local lines x y width height
+  lines=$(inspect "$1")
+  x=$(field "$lines" child "$2" 3) y=$(field "$lines" child "$2" 4)
+  width=$(field "$lines" child "$2" 5) height=$(field "$lines" child "$2" 6)
+  [ -n "$x" ] || fail "no $2 in '$1'"
+  xdotool mousemove --sync $((x + width / 2)) $((y + height / 2)) click 1
+}
+
+# other_windows TITLE...: the titles of the top-level windows shown but those named.
+other_windows() {
+  local titles
+  titles=$(wmctrl -l | awk '{ $1 = $2 = $3 = ""; sub(/^ +/, ""); print }')
+  for title in "$@"; do
+    titles=$(grep -vxF "$title" <<<"$titles" || true)
+  done
+  echo "$titles" | sed '/^$/d'
+}

@@ -1,0 +1,62 @@
+#!/bin/bash
+# The program with Wine's own browser control: the window at its stored place and size with
+# the controls where the layout puts them, the memo's lines read from outside, clicks that find
+# no document (Wine has no HTML engine here) and show no error, and a close that ends the
+# program with exit code 0.
+source "$(dirname "$0")/lib.sh"
+
+start_program
+lines=$(wait_window Form1)
+echo "$lines"
+
+# The outer frame at the stored bounds, of the form's own window class.
+read -r _ class left top width height _ client_width client_height _ <<<"$(grep '^window' <<<"$lines")"
+[ "$class $left $top $width $height" = "TForm1 192 107 544 375" ] ||
+  fail "the window is '$class' at $left,$top ${width}x$height, not TForm1 at 192,107 544x375"
+
+# Where the controls are: the pane at the client area's top left, the memo to its right at the
+# top, the button below the memo; all of them inside the client area. The client area's
+# origin is the pane's, as the layout puts it at 0,0.
+origin_x=$(field "$lines" child OleControlSite 3) origin_y=$(field "$lines" child OleControlSite 4)
+[ -n "$origin_x" ] || fail "no browser pane"
+for class in OleControlSite Edit Button; do
+  x=$(( $(field "$lines" child $class 3) - origin_x )) y=$(( $(field "$lines" child $class 4) - origin_y ))
+  w=$(field "$lines" child $class 5) h=$(field "$lines" child $class 6)
+  [ "$(field "$lines" child $class 8)" = 1 ] || fail "$class is not visible"
+  [ $((x + w)) -le "$client_width" ] && [ $((y + h)) -le "$client_height" ] ||
+    fail "$class at $x,$y ${w}x$h is outside the client area ${client_width}x$client_height"
+  eval "${class}_x=$x ${class}_y=$y ${class}_w=$w ${class}_h=$h"
+done
+[ "$OleControlSite_x $OleControlSite_y" = "0 0" ] || fail "the pane is not at the top left"
+[ "$Edit_y" = 0 ] && [ "$Edit_x" -ge "$OleControlSite_w" ] || fail "the memo is not right of the pane"
+[ "$Button_y" -ge $((Edit_y + Edit_h)) ] && [ "$Button_x" -ge "$Edit_x" ] &&
+  [ $((Button_x + Button_w)) -le $((Edit_x + Edit_w)) ] || fail "the button is not below the memo"
+# The layout's proportions hold, whatever the font's measured height scaled them by: the pane is
+# 300 x 345 and the memo 209 x 177 in it.
+[ $((OleControlSite_w * 345)) -ge $((OleControlSite_h * 300 - 345 * 2)) ] &&
+  [ $((OleControlSite_w * 345)) -le $((OleControlSite_h * 300 + 345 * 2)) ] ||
+  fail "the pane is ${OleControlSite_w}x$OleControlSite_h, not in the layout's proportion"
+
+# The memo's text, read from outside: the clock page's 32 lines.
+control_text Form1 Edit >"$WORK/memo.txt"
+line_count=$(awk 'END { print NR }' "$WORK/memo.txt")
+[ "$line_count" = 32 ] || fail "the memo holds $line_count lines, not 32"
+grep -q '^<html>' "$WORK/memo.txt" || fail "the memo does not start with the clock page"
+
+# Two clicks: Wine's control navigates but makes no document, so nothing loads, and no box
+# comes up.
+for _ in 1 2; do
+  click_control Form1 Button
+  sleep 2
+  kill -0 "$PROGRAM_PID" || fail "the program ended after a click"
+  others=$(other_windows Form1)
+  [ -z "$others" ] || fail "a click showed other windows: $others"
+  # The click landed: the button took the focus.
+  [ "$(field "$(inspect Form1)" child Button 10)" = 1 ] || fail "the button did not get the click"
+done
+
+# Closing the window ends the program, successfully.
+wmctrl -c Form1
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after closing the window"
+echo "PASS"

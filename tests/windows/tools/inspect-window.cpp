@@ -1,0 +1,111 @@
+// Looks at another program's window from outside, as the end-to-end tests under Wine need it:
+// the top-level window with a given title, its frame, client area and scroll bars, and the
+// controls in it; or the text of one of its controls.
+//
+// usage: inspect-window TITLE              one line for the window, one for each control
+//        inspect-window TITLE --text CLASS the text of the first control of that class that
+//                                          has one
+//
+// Lines (screen coordinates, which are the X display's under Wine):
+//   window CLASS LEFT TOP WIDTH HEIGHT client WIDTH HEIGHT hscroll 0|1 vscroll 0|1
+//   child CLASS LEFT TOP WIDTH HEIGHT visible 0|1 focus 0|1
+// Exit code 1 when no such window is there.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ClassOf(HWND hwnd) {
+    char name[256] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+struct Search {
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    char title[512] = {};
+    GetWindowTextA(hwnd, title, sizeof title);
+    if (std::strcmp(title, search->title) == 0 && IsWindowVisible(hwnd)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+// The focus of the thread that owns the window.
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus
+                                                                              : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--text") == 0)) {
+        std::fprintf(stderr, "usage: inspect-window TITLE [--text CLASS]\n");
+        return 2;
+    }
+    Search search{argv[1], nullptr};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        std::fprintf(stderr, "inspect-window: no window \"%s\"\n", argv[1]);
+        return 1;
+    }
+    const HWND window = search.found;
+
+    if (argc == 4) {
+        for (HWND child : ChildrenOf(window)) {
+            // WM_GETTEXT crosses processes: the system copies the text over.
+            const LRESULT length = SendMessageA(child, WM_GETTEXTLENGTH, 0, 0);
+            if (ClassOf(child) == argv[3] && length > 0) {
+                std::string text(static_cast<std::size_t>(length) + 1, '\0');
+                const LRESULT copied = SendMessageA(child, WM_GETTEXT, text.size(),
+                                                    reinterpret_cast<LPARAM>(text.data()));
+                std::fwrite(text.data(), 1, static_cast<std::size_t>(copied), stdout);
+                return 0;
+            }
+        }
+        std::fprintf(stderr, "inspect-window: no control of class %s with a text\n", argv[3]);
+        return 1;
+    }
+
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    RECT client{};
+    GetClientRect(window, &client);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    std::printf("window %s %ld %ld %ld %ld client %ld %ld hscroll %d vscroll %d\n",
+                ClassOf(window).c_str(), outer.left, outer.top, outer.right - outer.left,
+                outer.bottom - outer.top, client.right, client.bottom,
+                (style & WS_HSCROLL) != 0 ? 1 : 0, (style & WS_VSCROLL) != 0 ? 1 : 0);
+    const HWND focus = FocusOf(window);
+    for (HWND child : ChildrenOf(window)) {
+        RECT place{};
+        GetWindowRect(child, &place);
+        const bool focused = focus != nullptr && (focus == child || IsChild(child, focus));
+        std::printf("child %s %ld %ld %ld %ld visible %d focus %d\n", ClassOf(child).c_str(),
+                    place.left, place.top, place.right - place.left, place.bottom - place.top,
+                    IsWindowVisible(child) ? 1 : 0, focused ? 1 : 0);
+    }
+    return 0;
+}
