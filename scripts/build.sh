@@ -1,5 +1,5 @@
 #!/bin/bash
-# Configures and builds one of the presets: debug (default), asan, release or bench.
+# Configures and builds one of the presets: debug (default), asan, release, bench or windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Installs what building, running and testing htmlmemo need on Debian 12 and 13, and nothing twice:
-# a second run with everything present only checks and returns.
+# Installs what building, running and testing htmlmemo need on Debian 12 and 13, the Windows
+# build's cross compiler and Wine among them, and nothing twice: a second run with everything
+# present only checks and returns.
 #
 # usage: scripts/setup.sh [--bench]   (--bench: also what bench/run needs, gnuplot for its plot)
 set -euo pipefail
@@ -26,6 +27,10 @@ PACKAGES=(
   dpkg-dev file desktop-file-utils appstream lintian man-db
   # a Wayland session without a screen, with its X server, for the test of the toolkit's choice
   weston xwayland
+  # the Windows program: the cross compiler (the POSIX threads flavour, for std::thread), the
+  # test framework's sources to build with it, and Wine to run the tests, with its 64-bit loader
+  # (wine64 on Debian 12 and 13)
+  g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 case "${1:-}" in
   --bench) PACKAGES+=(gnuplot-nox) ;;

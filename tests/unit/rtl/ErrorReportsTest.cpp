@@ -47,7 +47,7 @@ TEST(StartupReport, PeriodOnlyWhereTheMessageLacksOne) {
 
 TEST(StartupReport, UnknownAddressNamesTheExecutable) {
     const Platform::CodeOrigin origin = Platform::OriginOf(nullptr);
-    EXPECT_EQ(origin.moduleName.str(), "unit_tests");
+    EXPECT_EQ(origin.moduleName.str(), TEST_PROGRAM_FILE_NAME);
     EXPECT_EQ(origin.offset, 0u);
 }
 

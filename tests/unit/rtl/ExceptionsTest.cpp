@@ -5,17 +5,81 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
+#include <string>
 
 namespace {
 
+// The texts of system error codes. On Linux the layer carries them itself, worded as an English
+// Windows words them, and the tests expect those words. On Windows they are the system's own,
+// in its language and wording (Wine's differ from Windows', and Wine has none for some COM
+// codes), so there the tests ask the system for the text and expect that.
+#ifdef _WIN32
+// FormatMessage's text for the code, as it gives it.
+std::string RawSystemText(DWORD code) {
+    char buffer[256];
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, buffer, sizeof buffer, nullptr);
+    return std::string(buffer, length);
+}
+
+bool IsTrailing(char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == '.';
+}
+
+std::string SystemText(DWORD code, const char*) {
+    std::string text = RawSystemText(code);
+    while (!text.empty() && IsTrailing(text.back())) {
+        text.pop_back();
+    }
+    return text;
+}
+#else
+std::string SystemText(DWORD, const char* text) {
+    return text;
+}
+#endif
+
+// An OLE failure's message: the system's text, or the number where the system has none.
+std::string OleText(HRESULT result, const char* text) {
+    const std::string system = SystemText(static_cast<DWORD>(result), text);
+    if (!system.empty()) {
+        return system;
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "OLE error %.8X", static_cast<unsigned>(result));
+    return number;
+}
+
 TEST(SysErrorMessage, TrimsTrailingSpacesControlsAndPeriods) {
     EXPECT_EQ(SysErrorMessage(8).str(),
-              "Not enough memory resources are available to process this command");
-    EXPECT_EQ(SysErrorMessage(0x80004002).str(), "No such interface supported");
-    EXPECT_EQ(SysErrorMessage(0x800401F0).str(), "CoInitialize has not been called");
+              SystemText(8, "Not enough memory resources are available to process this command"));
+    EXPECT_EQ(SysErrorMessage(0x80004002).str(),
+              SystemText(0x80004002, "No such interface supported"));
+    EXPECT_EQ(SysErrorMessage(0x800401F0).str(),
+              SystemText(0x800401F0, "CoInitialize has not been called"));
     EXPECT_EQ(SysErrorMessage(0x8ABCDEF0).str(), "");
 }
+
+#ifdef _WIN32
+// The system's text with only what trails it taken off: a prefix of FormatMessage's text,
+// followed there by nothing but spaces, line breaks and periods, and ending in none of them.
+TEST(SysErrorMessage, IsTheSystemsTextWithoutWhatTrailsIt) {
+    for (DWORD code : {DWORD{2}, DWORD{5}, DWORD{8}, DWORD{87}, DWORD{0x8007000E},
+                       DWORD{0x80070057}, DWORD{0x80004005}}) {
+        const std::string raw = RawSystemText(code);
+        const std::string text = SysErrorMessage(code).str();
+        ASSERT_FALSE(raw.empty()) << "the system has no text for " << code;
+        EXPECT_FALSE(text.empty()) << code;
+        EXPECT_EQ(raw.substr(0, text.size()), text) << code;
+        for (char c : raw.substr(text.size())) {
+            EXPECT_TRUE(IsTrailing(c)) << code << ": '" << c << "' taken off";
+        }
+        EXPECT_FALSE(!text.empty() && IsTrailing(text.back())) << code;
+    }
+}
+#endif
 
 struct OleCase {
     HRESULT result;
@@ -32,7 +96,7 @@ TEST_P(OleSysErrorMessage, SystemTextOrOleErrorNumber) {
         OleCheck(GetParam().result);
         FAIL() << "OleCheck passed a failure";
     } catch (const EOleSysError& error) {
-        EXPECT_EQ(error.Message.str(), GetParam().message);
+        EXPECT_EQ(error.Message.str(), OleText(GetParam().result, GetParam().message));
         EXPECT_EQ(error.ErrorCode, GetParam().result);
         EXPECT_EQ(error.ClassName().str(), "EOleSysError");
     }
@@ -47,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OleCase{E_INVALIDARG, "The parameter is incorrect"},
                     OleCase{E_FAIL, "Unspecified error"}, OleCase{E_POINTER, "Invalid pointer"},
                     OleCase{CO_E_NOTINITIALIZED, "CoInitialize has not been called"},
-                    OleCase{MakeHResult(0x8ABCDEF0), "OLE error 8ABCDEF0"},
-                    OleCase{MakeHResult(0x80000001), "OLE error 80000001"}));
+                    OleCase{static_cast<HRESULT>(0x8ABCDEF0), "OLE error 8ABCDEF0"},
+                    OleCase{static_cast<HRESULT>(0x80000001), "OLE error 80000001"}));
 
 TEST(OleCheck, ZeroAndPositiveResultsPass) {
     for (HRESULT result : {S_OK, S_FALSE, HRESULT{2}, HRESULT{0x7FFFFFFF}}) {
@@ -62,12 +126,11 @@ TEST(RaiseLastOSError, FormatsTheCodeAndTheSystemText) {
         RaiseLastOSError();
     } catch (const EOSError& error) {
         EXPECT_EQ(error.ErrorCode, 8u);
-        EXPECT_EQ(error.Message.str(),
-                  "System Error.  Code: 8.\r\n"
-                  "Not enough memory resources are available to process this command");
+        const std::string text =
+            SystemText(8, "Not enough memory resources are available to process this command");
+        EXPECT_EQ(error.Message.str(), "System Error.  Code: 8.\r\n" + text);
         EXPECT_EQ(MessageLoopReportText(error.Message).str(),
-                  "System Error.  Code: 8.\r\n"
-                  "Not enough memory resources are available to process this command.");
+                  "System Error.  Code: 8.\r\n" + text + ".");
     }
 }
 
@@ -113,7 +176,7 @@ TEST(Exceptions, KnowTheCodeThatRaisedThem) {
     } catch (const Exception& error) {
         ASSERT_NE(error.ExceptAddress(), nullptr);
         const Platform::CodeOrigin origin = Platform::OriginOf(error.ExceptAddress());
-        EXPECT_EQ(origin.moduleName.str(), "unit_tests");
+        EXPECT_EQ(origin.moduleName.str(), TEST_PROGRAM_FILE_NAME);
         EXPECT_GT(origin.offset, 0u);
     }
 }

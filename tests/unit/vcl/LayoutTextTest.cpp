@@ -1,12 +1,13 @@
 // The layout text: values of every kind, strings of each kind in each code page, errors that
 // name their line and column, and any bytes at all ending in a layout or a parser error.
 #include "vcl/LayoutText.h"
+#include "TestText.h"
 #include "kernel/CodePages.h"
 #include "vcl/Classes.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <optional>
 #include <random>
 
 namespace {
@@ -94,7 +95,7 @@ TEST_P(LayoutStrings, Decode) {
     if (value.string.kind == Platform::LayoutStringKind::Bytes) {
         EXPECT_EQ(value.string.bytes, GetParam().bytes);
     } else {
-        const std::u16string& units = value.string.units;
+        const Platform::WideText& units = value.string.units;
         std::string utf8(units.size() * 3, '\0');
         utf8.resize(static_cast<std::size_t>(
             WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()),
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AnsiCase {
     const char* name;
-    const char* locale;
+    UINT codePage;
     std::string written;
     std::string ansi;
 };
@@ -132,8 +133,16 @@ void PrintTo(const AnsiCase& c, std::ostream* out) {
 
 class LayoutStringsInCodePage : public testing::TestWithParam<AnsiCase> {
 protected:
-    void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, GetParam().locale), nullptr); }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+    void SetUp() override {
+        codePage_.emplace(GetParam().codePage);
+        if (!codePage_->Active()) {
+            GTEST_SKIP() << codePage_->Why();
+        }
+    }
+    void TearDown() override { codePage_.reset(); }
+
+private:
+    std::optional<TestText::AnsiCodePageScope> codePage_;
 };
 
 TEST_P(LayoutStringsInCodePage, BecomeAnsiText) {
@@ -142,15 +151,14 @@ TEST_P(LayoutStringsInCodePage, BecomeAnsiText) {
 
 INSTANTIATE_TEST_SUITE_P(
     CodePages, LayoutStringsInCodePage,
-    testing::Values(AnsiCase{"Utf8In936", "zh_CN.GBK", "utf8 #20851#24320", "\xB9\xD8\xBF\xAA"},
-                    AnsiCase{"WideIn936", "zh_CN.GBK", "wide #20851'!'", "\xB9\xD8!"},
-                    AnsiCase{"BytesIn936", "zh_CN.GBK", "#185#216", "\xB9\xD8"},
-                    AnsiCase{"Utf8In1252", "en_US.ISO-8859-1", "utf8 'caf\xC3\xA9 \xE2\x82\xAC'",
-                             "caf\xE9 \x80"},
-                    AnsiCase{"MissingIn1252", "en_US.ISO-8859-1", "utf8 #20851'x'#20851", "?x?"},
-                    AnsiCase{"LoneSurrogateIn1252", "en_US.ISO-8859-1", "wide #55296", "?"},
-                    AnsiCase{"Utf8In65001", "en_US.UTF-8", "utf8 #20851", "\xE5\x85\xB3"},
-                    AnsiCase{"BytesIn65001", "en_US.UTF-8", "'\xE5\x85\xB3'", "\xE5\x85\xB3"}),
+    testing::Values(AnsiCase{"Utf8In936", 936, "utf8 #20851#24320", "\xB9\xD8\xBF\xAA"},
+                    AnsiCase{"WideIn936", 936, "wide #20851'!'", "\xB9\xD8!"},
+                    AnsiCase{"BytesIn936", 936, "#185#216", "\xB9\xD8"},
+                    AnsiCase{"Utf8In1252", 1252, "utf8 'caf\xC3\xA9 \xE2\x82\xAC'", "caf\xE9 \x80"},
+                    AnsiCase{"MissingIn1252", 1252, "utf8 #20851'x'#20851", "?x?"},
+                    AnsiCase{"LoneSurrogateIn1252", 1252, "wide #55296", "?"},
+                    AnsiCase{"Utf8In65001", CP_UTF8, "utf8 #20851", "\xE5\x85\xB3"},
+                    AnsiCase{"BytesIn65001", CP_UTF8, "'\xE5\x85\xB3'", "\xE5\x85\xB3"}),
     [](const testing::TestParamInfo<AnsiCase>& info) { return info.param.name; });
 
 struct ErrorCase {

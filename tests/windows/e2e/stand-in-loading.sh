@@ -32,15 +32,15 @@ loads_after_click() {
   done
 }
 
-# same_as_memo: the loaded bytes are the memo's text, and the zero byte that ends the block the
-# stream was made on.
+# same_as_memo: the memo holds the clock page in the code page, and the loaded bytes are its
+# text followed by the zero byte that ends the block the stream was made on.
 same_as_memo() {
   control_text Form1 Edit >"$WORK/memo.txt"
+  local size
+  size=$(stat -c %s "$WORK/memo.txt")
+  [ "$size" = "$expected" ] || fail "the memo holds $size bytes, not $expected"
   printf '\0' >>"$WORK/memo.txt"
   cmp "$WORK/memo.txt" "$output" || fail "the loaded bytes differ from the memo's text"
-  local size
-  size=$(stat -c %s "$output")
-  [ "$size" = "$expected" ] || fail "$size bytes loaded, not $expected"
 }
 
 start_program "${stand_in[@]}"

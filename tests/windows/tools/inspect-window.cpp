@@ -12,6 +12,9 @@
 // Exit code 1 when no such window is there.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
             // WM_GETTEXT crosses processes: the system copies the text over.
             const LRESULT length = SendMessageA(child, WM_GETTEXTLENGTH, 0, 0);
             if (ClassOf(child) == argv[3] && length > 0) {
+                _setmode(_fileno(stdout), _O_BINARY); // the text's own line breaks, unchanged
                 std::string text(static_cast<std::size_t>(length) + 1, '\0');
                 const LRESULT copied = SendMessageA(child, WM_GETTEXT, text.size(),
                                                     reinterpret_cast<LPARAM>(text.data()));
