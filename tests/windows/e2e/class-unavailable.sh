@@ -1,7 +1,7 @@
 #!/bin/bash
 # Without the browser control's class (its registry key removed from the prefix), the program
 # reports the failure in the start-up error box, "Application Error", naming EOleSysError and
-# the system's text, never shows its main window, and ends with exit code 1 once the box is
+# the system's text for the error, never shows its main window, and ends with exit code 1 once the box is
 # dismissed.
 source "$(dirname "$0")/lib.sh"
 
@@ -18,11 +18,13 @@ text=$(control_text "Application Error" Static | tr -d "\r")
 echo "$text"
 [[ $text == "Exception EOleSysError in module htmlmemo.exe at "* ]] ||
   fail "the box does not name EOleSysError in htmlmemo.exe: $text"
-[[ $text == *"Class not registered."* ]] || fail "the box does not give the system's text: $text"
+# REGDB_E_CLASSNOTREG: "Class not registered."
+expected=$(error_text 80040154)
+[ "$(tail -n 1 <<<"$text")" = "$expected" ] || fail "the box does not end with '$expected': $text"
 inspect Form1 >/dev/null && fail "the main window was shown"
 
 # Dismissing the box ends the program.
-xdotool search --name '^Application Error$' windowactivate --sync key Return ||
+click_control "Application Error" Button ||
   fail "the box could not be dismissed"
 wait_exit
 [ "$EXIT_STATUS" = 1 ] || fail "exit code $EXIT_STATUS, not 1"

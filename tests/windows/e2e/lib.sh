@@ -3,11 +3,12 @@
 # Windows program, look at its windows from outside with inspect-window.exe, and drive it with
 # xdotool, whose screen is the program's screen under Wine.
 #
-# PROGRAM names htmlmemo.exe and INSPECT inspect-window.exe.
+# PROGRAM names htmlmemo.exe, INSPECT inspect-window.exe and SYSTEM_MESSAGE system-message.exe.
 set -euo pipefail
 
 : "${PROGRAM:?PROGRAM must name htmlmemo.exe}"
 : "${INSPECT:?INSPECT must name inspect-window.exe}"
+: "${SYSTEM_MESSAGE:?SYSTEM_MESSAGE must name system-message.exe}"
 : "${WINEPREFIX:?run under with-wine.sh}"
 WORK=$(mktemp -d)
 PROGRAM_PID=
@@ -95,6 +96,19 @@ click_control() {
   width=$(field "$lines" child "$2" 5) height=$(field "$lines" child "$2" 6)
   [ -n "$x" ] || fail "no $2 in '$1'"
   xdotool mousemove --sync $((x + width / 2)) $((y + height / 2)) click 1
+}
+
+# error_text HEXCODE: the end of the program's report of an OLE error: the system's text for
+# it, with a period, or the program's own words where the system has none (Wine lacks the
+# texts of several COM errors).
+error_text() {
+  local text
+  text=$(wine "$SYSTEM_MESSAGE" "$1" 2>/dev/null | tr -d '\r')
+  if [ -n "$text" ]; then
+    echo "$text."
+  else
+    echo "OLE error $1."
+  fi
 }
 
 # other_windows TITLE...: the titles of the top-level windows shown but those named.

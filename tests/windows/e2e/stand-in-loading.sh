@@ -62,8 +62,9 @@ wait_window Form1 >/dev/null
 click_control Form1 Button
 wait_window htmlmemo >/dev/null
 text=$(control_text htmlmemo Static | tr -d "\r")
-[ "$text" = "Unspecified error." ] || fail "the box says '$text'"
-xdotool search --name '^htmlmemo$' windowactivate --sync key Return || fail "the box stayed"
+# E_FAIL: "Unspecified error." on Windows
+[ "$text" = "$(error_text 80004005)" ] || fail "the box says '$text'"
+click_control htmlmemo Button || fail "the box stayed"
 [ ! -e "$output" ] || fail "the failed load wrote something"
 loads_after_click 2
 same_as_memo
