@@ -63,10 +63,20 @@ public:
 
     void SetText(const AnsiString& text) override { SetWindowTextA(Handle(), text.c_str()); }
 
+    // The text goes in at the end; the selection and the lines in view stay where they were.
     void AppendText(const AnsiString& text) override {
-        const int end = GetWindowTextLengthA(Handle());
-        SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
-        SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        const HWND edit = Handle();
+        DWORD selectionStart = 0;
+        DWORD selectionEnd = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                     reinterpret_cast<LPARAM>(&selectionEnd));
+        const LRESULT firstVisible = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+        const int end = GetWindowTextLengthA(edit);
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+        SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageA(edit, EM_SETSEL, selectionStart, static_cast<LPARAM>(selectionEnd));
+        const LRESULT nowVisible = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+        SendMessageA(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(firstVisible - nowVisible));
     }
 
     // The edit counts the lines it shows, wrapped ones too; these are the text's own lines.

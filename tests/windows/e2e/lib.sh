@@ -3,7 +3,8 @@
 # Windows program, look at its windows from outside with inspect-window.exe, and drive it with
 # xdotool, whose screen is the program's screen under Wine.
 #
-# PROGRAM names htmlmemo.exe, INSPECT inspect-window.exe and SYSTEM_MESSAGE system-message.exe.
+# PROGRAM names htmlmemo.exe, INSPECT inspect-window.exe and SYSTEM_MESSAGE system-message.exe;
+# START_WITH_SHOW, start-with-show.exe, is for the tests of start-up show commands.
 set -euo pipefail
 
 : "${PROGRAM:?PROGRAM must name htmlmemo.exe}"

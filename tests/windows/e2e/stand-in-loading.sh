@@ -54,6 +54,10 @@ grep -q '^Navigate about:blank' "$WORK/calls.log" || fail "the click did not nav
 wmctrl -c Form1
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after closing the window"
+# At the end the control is closed, let go of its site, and released for good, while OLE is
+# still there to unload it.
+[ "$(grep -E '^(Close|SetClientSite null|Destroyed)' "$WORK/calls.log" | cut -d' ' -f1-2 | tr '\n' ,)" = \
+  "Close 1,SetClientSite null,Destroyed," ] || fail "the control was not closed and released: $(tail -n 5 "$WORK/calls.log")"
 
 # The first Load fails: the message loop's box says so, and the program goes on.
 rm -f "$output" "$WORK/calls.log"

@@ -10,17 +10,16 @@ lines=$(wait_window Form1)
 echo "$lines"
 
 # The outer frame at the stored bounds, of the form's own window class.
-read -r _ class left top width height _ client_width client_height _ <<<"$(grep '^window' <<<"$lines")"
+read -r _ class left top width height _ client_x client_y client_width client_height _ \
+  <<<"$(grep '^window' <<<"$lines")"
 [ "$class $left $top $width $height" = "TForm1 192 107 544 375" ] ||
   fail "the window is '$class' at $left,$top ${width}x$height, not TForm1 at 192,107 544x375"
 
 # Where the controls are: the pane at the client area's top left, the memo to its right at the
-# top, the button below the memo; all of them inside the client area. The client area's
-# origin is the pane's, as the layout puts it at 0,0.
-origin_x=$(field "$lines" child OleControlSite 3) origin_y=$(field "$lines" child OleControlSite 4)
-[ -n "$origin_x" ] || fail "no browser pane"
+# top, the button below the memo; all of them inside the client area.
 for class in OleControlSite Edit Button; do
-  x=$(( $(field "$lines" child $class 3) - origin_x )) y=$(( $(field "$lines" child $class 4) - origin_y ))
+  [ -n "$(field "$lines" child $class 3)" ] || fail "no $class in the window"
+  x=$(( $(field "$lines" child $class 3) - client_x )) y=$(( $(field "$lines" child $class 4) - client_y ))
   w=$(field "$lines" child $class 5) h=$(field "$lines" child $class 6)
   [ "$(field "$lines" child $class 8)" = 1 ] || fail "$class is not visible"
   [ $((x + w)) -le "$client_width" ] && [ $((y + h)) -le "$client_height" ] ||
@@ -42,6 +41,7 @@ control_text Form1 Edit >"$WORK/memo.txt"
 line_count=$(awk 'END { print NR }' "$WORK/memo.txt")
 [ "$line_count" = 32 ] || fail "the memo holds $line_count lines, not 32"
 grep -q '^<html>' "$WORK/memo.txt" || fail "the memo does not start with the clock page"
+[ "$(field "$lines" child Edit 12)" = 0 ] || fail "the memo does not show its first line"
 
 # Two clicks: Wine's control navigates but makes no document, so nothing loads, and no box
 # comes up.

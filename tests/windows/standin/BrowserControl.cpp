@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 #include <new>
 
 namespace Standin {
@@ -460,7 +461,11 @@ HRESULT STDMETHODCALLTYPE BrowserControl::ReactivateAndUndo() {
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG) {
+// Keys the container offers the control before it handles them itself; the stand-in uses none.
+HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG message) {
+    if (message != nullptr && message->message == WM_KEYDOWN) {
+        LogLine("Key " + std::to_string(message->wParam));
+    }
     return S_FALSE;
 }
 

@@ -7,8 +7,10 @@
 //                                          has one
 //
 // Lines (screen coordinates, which are the X display's under Wine):
-//   window CLASS LEFT TOP WIDTH HEIGHT client WIDTH HEIGHT hscroll 0|1 vscroll 0|1
-//   child CLASS LEFT TOP WIDTH HEIGHT visible 0|1 focus 0|1
+//   window CLASS LEFT TOP WIDTH HEIGHT client LEFT TOP WIDTH HEIGHT hscroll 0|1 vscroll 0|1
+//          state normal|maximized|minimized
+//   child CLASS LEFT TOP WIDTH HEIGHT visible 0|1 focus 0|1 [top-line N]
+// where an edit control also tells the first of its lines in view.
 // Exit code 1 when no such window is there.
 #include <windows.h>
 
@@ -37,7 +39,7 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM data) {
     auto* search = reinterpret_cast<Search*>(data);
     char title[512] = {};
     GetWindowTextA(hwnd, title, sizeof title);
-    if (std::strcmp(title, search->title) == 0 && IsWindowVisible(hwnd)) {
+    if (std::strcmp(title, search->title) == 0 && IsWindowVisible(hwnd)) { // minimised too
         search->found = hwnd;
         return FALSE;
     }
@@ -97,19 +99,27 @@ int main(int argc, char** argv) {
     GetWindowRect(window, &outer);
     RECT client{};
     GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
     const LONG style = GetWindowLongA(window, GWL_STYLE);
-    std::printf("window %s %ld %ld %ld %ld client %ld %ld hscroll %d vscroll %d\n",
+    const char* state = IsIconic(window) ? "minimized" : IsZoomed(window) ? "maximized" : "normal";
+    std::printf("window %s %ld %ld %ld %ld client %ld %ld %ld %ld hscroll %d vscroll %d state %s\n",
                 ClassOf(window).c_str(), outer.left, outer.top, outer.right - outer.left,
-                outer.bottom - outer.top, client.right, client.bottom,
-                (style & WS_HSCROLL) != 0 ? 1 : 0, (style & WS_VSCROLL) != 0 ? 1 : 0);
+                outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom,
+                (style & WS_HSCROLL) != 0 ? 1 : 0, (style & WS_VSCROLL) != 0 ? 1 : 0, state);
     const HWND focus = FocusOf(window);
     for (HWND child : ChildrenOf(window)) {
         RECT place{};
         GetWindowRect(child, &place);
         const bool focused = focus != nullptr && (focus == child || IsChild(child, focus));
-        std::printf("child %s %ld %ld %ld %ld visible %d focus %d\n", ClassOf(child).c_str(),
+        std::printf("child %s %ld %ld %ld %ld visible %d focus %d", ClassOf(child).c_str(),
                     place.left, place.top, place.right - place.left, place.bottom - place.top,
                     IsWindowVisible(child) ? 1 : 0, focused ? 1 : 0);
+        if (ClassOf(child) == "Edit") {
+            std::printf(" top-line %ld",
+                        static_cast<long>(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0)));
+        }
+        std::printf("\n");
     }
     return 0;
 }

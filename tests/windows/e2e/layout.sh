@@ -1,0 +1,83 @@
+#!/bin/bash
+# The layout at a desktop's pixels per inch (the prefix's LogPixels): the window keeps its
+# stored place and size, the form's font follows the setting and the controls follow the
+# font's measured height, in the layout's arrangement. The window's own scroll bars show
+# exactly while the controls reach beyond the client area, and scrolling moves the controls.
+# Then the window is made smaller, and the same holds.
+#
+# usage: layout.sh DPI
+source "$(dirname "$0")/lib.sh"
+
+dpi=${1:?usage: layout.sh DPI}
+hex=$(printf '0x%x' "$dpi")
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null
+wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null
+wineserver -w
+
+start_program
+lines=$(wait_window Form1)
+
+# check_layout: the controls in the layout's arrangement, the bars as the extent asks; sets
+# the window's and controls' numbers.
+check_layout() {
+  lines=$(inspect Form1)
+  echo "$lines"
+  read -r _ _ left top width height _ client_x client_y client_width client_height _ hbar _ vbar _ \
+    <<<"$(grep '^window' <<<"$lines")"
+  local class right=0 bottom=0
+  for class in OleControlSite Edit Button; do
+    [ -n "$(field "$lines" child $class 3)" ] || fail "no $class in the window"
+    eval "${class}_x=$(( $(field "$lines" child $class 3) - client_x ))"
+    eval "${class}_y=$(( $(field "$lines" child $class 4) - client_y ))"
+    eval "${class}_w=$(field "$lines" child $class 5) ${class}_h=$(field "$lines" child $class 6)"
+  done
+  # Relative to the pane, which the layout puts at the origin of the scrolled area.
+  [ "$Edit_y" = "$OleControlSite_y" ] && [ "$Edit_x" -ge $((OleControlSite_x + OleControlSite_w)) ] ||
+    fail "the memo is not right of the pane at its top"
+  [ "$Button_y" -ge $((Edit_y + Edit_h)) ] && [ "$Button_x" -ge "$Edit_x" ] &&
+    [ $((Button_x + Button_w)) -le $((Edit_x + Edit_w)) ] || fail "the button is not below the memo"
+  right=$((Edit_x + Edit_w - OleControlSite_x))
+  bottom=$((OleControlSite_y + OleControlSite_h - OleControlSite_y))
+  [ "$hbar" = $([ $right -gt "$client_width" ] && echo 1 || echo 0) ] ||
+    fail "horizontal bar $hbar with controls $right wide in a client area $client_width wide"
+  [ "$vbar" = $([ $bottom -gt "$client_height" ] && echo 1 || echo 0) ] ||
+    fail "vertical bar $vbar with controls $bottom high in a client area $client_height high"
+}
+
+check_layout
+[ "$left $top $width $height" = "192 107 544 375" ] ||
+  fail "the window is at $left,$top ${width}x$height, not at its stored 192,107 544x375"
+[ "$OleControlSite_x $OleControlSite_y" = "0 0" ] || fail "the pane is not at the client area's origin"
+# The controls follow the font, which follows the setting: the pane's 300 pixels at 96 become
+# about 300 * DPI / 96 (within what the font's measured height rounds to).
+expected=$((300 * dpi / 96))
+[ "$OleControlSite_w" -ge $((expected * 85 / 100)) ] && [ "$OleControlSite_w" -le $((expected * 115 / 100)) ] ||
+  fail "the pane is $OleControlSite_w wide at $dpi pixels per inch, not about $expected"
+
+# scroll_down: clicks the vertical bar's lower arrow a few times.
+scroll_down() {
+  local x=$((client_x + client_width + 8)) y=$((client_y + client_height - 8))
+  xdotool mousemove --sync "$x" "$y" click --repeat 4 --delay 100 1
+  sleep 0.5
+}
+
+# The smaller window (the window manager's size is that of the client area under Wine): both
+# bars, and scrolling moves every control by the same amount.
+wmctrl -r Form1 -e 0,192,107,420,300
+deadline=$((SECONDS + 10))
+until [ "$(inspect Form1 | awk '$1 == "window" { print ($5 < 544 && $6 < 375) }')" = 1 ]; do
+  [ $SECONDS -lt $deadline ] || fail "the window did not take the smaller size"
+  sleep 0.2
+done
+check_layout
+[ "$vbar" = 1 ] && [ "$hbar" = 1 ] || fail "the smaller window shows no scroll bars"
+before_pane=$OleControlSite_y before_button=$Button_y
+scroll_down
+check_layout
+[ "$OleControlSite_y" -lt "$before_pane" ] || fail "scrolling down did not move the pane"
+[ $((before_pane - OleControlSite_y)) = $((before_button - Button_y)) ] ||
+  fail "the pane and the button moved by different amounts"
+wmctrl -c Form1
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after closing the window"
+echo "PASS"
