@@ -51,7 +51,9 @@ EOleException::EOleException(const AnsiString& message, HRESULT errorCode, const
     : EOleSysError(message, errorCode, RAISING_ADDRESS), Source(source), HelpFile(helpFile) {}
 
 AnsiString SysErrorMessage(DWORD errorCode) {
-    char buffer[256];
+    // The system's longest texts run to several hundred characters; a buffer too small for a
+    // text gets none of it.
+    char buffer[4096];
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                   nullptr, errorCode, 0, buffer, sizeof buffer, nullptr);
     while (length > 0 &&

@@ -20,16 +20,10 @@ target_link_libraries(platform_vcl PRIVATE platform_glibptr PkgConfig::GTKMM
 # Compiles the files into the target as named resources, which Platform::FindResourceData
 # finds by NAME (a GResource under /resources, each file under its NAME as alias).
 function(platform_add_resources target)
+  platform_resource_pairs(names files ${ARGN})
   set(entries "")
-  set(files "")
-  foreach(pair IN LISTS ARGN)
-    if(NOT pair MATCHES "^([^=]+)=(.+)$")
-      message(FATAL_ERROR "platform_add_resources: expected NAME=file, got '${pair}'")
-    endif()
-    set(name ${CMAKE_MATCH_1})
-    get_filename_component(file "${CMAKE_MATCH_2}" ABSOLUTE)
+  foreach(name file IN ZIP_LISTS names files)
     string(APPEND entries "    <file alias=\"${name}\">${file}</file>\n")
-    list(APPEND files ${file})
   endforeach()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
   set(xml ${dir}/resources.gresource.xml)
