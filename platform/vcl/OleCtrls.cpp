@@ -80,13 +80,17 @@ _di_IDispatch TOleControl::GetControlDispatch() const {
 }
 
 void TOleControl::CreateWnd() {
+    // An object that asks for its site first gets it before its state: it may need the site's
+    // window or ambient properties while it loads.
+    const bool siteFirst = (miscStatus_ & OLEMISC_SETCLIENTSITEFIRST) != 0;
+    if (siteFirst) {
+        SetSite();
+    }
     LoadControlData();
     ConnectEvents();
-    if (!site_) {
-        site_ = siteWindow_->ClientSite();
+    if (!siteFirst) {
+        SetSite();
     }
-    OleCheck(oleObject_->SetClientSite(site_));
-    siteSet_ = true;
     RECT position{0, 0, GetWidth(), GetHeight()};
     OleCheck(oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, siteWindow_->Handle(),
                                 &position));
@@ -96,6 +100,14 @@ void TOleControl::CreateWnd() {
     siteWindow_->SetObject(oleObject_);
     AdoptReportedExtent();
     SetObjectRects();
+}
+
+void TOleControl::SetSite() {
+    if (!site_) {
+        site_ = siteWindow_->ClientSite();
+    }
+    OleCheck(oleObject_->SetClientSite(site_));
+    siteSet_ = true;
 }
 
 void TOleControl::LoadControlData() {

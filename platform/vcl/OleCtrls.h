@@ -42,6 +42,7 @@ protected:
     void CreateWnd() override;
 
 private:
+    void SetSite();
     void LoadControlData();
     void ConnectEvents();
     void AdoptReportedExtent();

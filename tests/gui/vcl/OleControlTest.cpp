@@ -58,6 +58,18 @@ TEST_F(OleControl, FirstShowingLoadsTheStateConnectsEventsAndActivatesInPlace) {
     EXPECT_EQ(fakeLog.objectRects.back().bottom, 345);
 }
 
+TEST_F(OleControl, AnObjectThatAsksForItsSiteFirstGetsItBeforeItsState) {
+    fakeOptions.miscStatus |= OLEMISC_SETCLIENTSITEFIRST;
+    TForm1* form = CreateMainForm();
+    ShowAndWait(*form);
+    EXPECT_EQ(
+        fakeLog.Only({"Load", "FindConnectionPoint", "Advise", "SetClientSite",
+                      "DoVerb(INPLACEACTIVATE)"}),
+        (std::vector<std::string>{"SetClientSite", "Load", "FindConnectionPoint", "Advise",
+                                  "DoVerb(INPLACEACTIVATE)"}));
+    EXPECT_EQ(fakeLog.loaded, StoredControlData());
+}
+
 TEST_F(OleControl, GoingDeactivatesUnadvisesClosesAndReleasesEverything) {
     const std::size_t liveBefore = Platform::LiveComObjects();
     TForm1* form = CreateMainForm();

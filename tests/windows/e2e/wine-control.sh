@@ -14,6 +14,9 @@ read -r _ class left top width height _ client_x client_y client_width client_he
   <<<"$(grep '^window' <<<"$lines")"
 [ "$class $left $top $width $height" = "TForm1 192 107 544 375" ] ||
   fail "the window is '$class' at $left,$top ${width}x$height, not TForm1 at 192,107 544x375"
+# The program's icon, from its resources.
+[ "$(awk '$1 == "window" { for (i = 1; i < NF; ++i) if ($i == "icon") print $(i + 1) }' <<<"$lines")" = own ] ||
+  fail "the window has the system's default icon, not the program's"
 
 # Where the controls are: the pane at the client area's top left, the memo to its right at the
 # top, the button below the memo; all of them inside the client area.
