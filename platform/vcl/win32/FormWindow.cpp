@@ -257,6 +257,10 @@ private:
         if (hwnd == nullptr) {
             RaiseLastOSError();
         }
+        // The window's own icon as well as its class's: the task bar and the window switcher
+        // ask the window.
+        SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon()));
+        SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ApplicationIcon()));
         EnableWindow(hwnd, enabled_ ? TRUE : FALSE);
     }
 

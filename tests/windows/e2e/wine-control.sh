@@ -14,9 +14,19 @@ read -r _ class left top width height _ client_x client_y client_width client_he
   <<<"$(grep '^window' <<<"$lines")"
 [ "$class $left $top $width $height" = "TForm1 192 107 544 375" ] ||
   fail "the window is '$class' at $left,$top ${width}x$height, not TForm1 at 192,107 544x375"
-# The program's icon, from its resources.
-[ "$(awk '$1 == "window" { for (i = 1; i < NF; ++i) if ($i == "icon") print $(i + 1) }' <<<"$lines")" = own ] ||
-  fail "the window has the system's default icon, not the program's"
+# The program's icon, from its resources: Wine hands the window's icon to the window manager,
+# whose pixels are the icon file's (transparent where its mask is).
+: "${ICON:?ICON must name the program icon file}"
+icon_pixels() {
+  awk '{ if ($4 == 0) print "transparent"; else printf "%02x%02x%02x\n", $1, $2, $3 }'
+}
+xprop -id "$(xdotool search --name '^Form1$' | head -n 1)" -notype 32c _NET_WM_ICON |
+  sed 's/.*= //' | tr -d ' ' | tr ',' '\n' | tail -n +3 |
+  awk '{ printf "%d %d %d %d\n", int($1 / 65536) % 256, int($1 / 256) % 256, $1 % 256, int($1 / 16777216) }' |
+  icon_pixels >"$WORK/window-icon.txt"
+convert "$ICON[0]" -depth 8 rgba:- | od -An -v -tu1 -w4 | icon_pixels >"$WORK/file-icon.txt"
+[ -s "$WORK/window-icon.txt" ] && cmp -s "$WORK/window-icon.txt" "$WORK/file-icon.txt" ||
+  fail "the window's icon is not the program's"
 
 # Where the controls are: the pane at the client area's top left, the memo to its right at the
 # top, the button below the memo; all of them inside the client area.

@@ -8,8 +8,7 @@
 //
 // Lines (screen coordinates, which are the X display's under Wine):
 //   window CLASS LEFT TOP WIDTH HEIGHT client LEFT TOP WIDTH HEIGHT hscroll 0|1 vscroll 0|1
-//          icon own|default state normal|maximized|minimized
-// (icon: whether the window's class has an icon of the program's own or the system's default)
+//          state normal|maximized|minimized
 //   child CLASS LEFT TOP WIDTH HEIGHT visible 0|1 focus 0|1 [top-line N]
 // where an edit control also tells the first of its lines in view.
 // Exit code 1 when no such window is there.
@@ -104,14 +103,10 @@ int main(int argc, char** argv) {
     ClientToScreen(window, &origin);
     const LONG style = GetWindowLongA(window, GWL_STYLE);
     const char* state = IsIconic(window) ? "minimized" : IsZoomed(window) ? "maximized" : "normal";
-    const auto icon = reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICON));
-    const bool ownIcon = icon != nullptr && icon != LoadIconA(nullptr, IDI_APPLICATION);
-    std::printf("window %s %ld %ld %ld %ld client %ld %ld %ld %ld hscroll %d vscroll %d icon %s "
-                "state %s\n",
+    std::printf("window %s %ld %ld %ld %ld client %ld %ld %ld %ld hscroll %d vscroll %d state %s\n",
                 ClassOf(window).c_str(), outer.left, outer.top, outer.right - outer.left,
                 outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom,
-                (style & WS_HSCROLL) != 0 ? 1 : 0, (style & WS_VSCROLL) != 0 ? 1 : 0,
-                ownIcon ? "own" : "default", state);
+                (style & WS_HSCROLL) != 0 ? 1 : 0, (style & WS_VSCROLL) != 0 ? 1 : 0, state);
     const HWND focus = FocusOf(window);
     for (HWND child : ChildrenOf(window)) {
         RECT place{};
