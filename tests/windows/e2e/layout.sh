@@ -17,33 +17,6 @@ wineserver -w
 start_program
 lines=$(wait_window Form1)
 
-# check_layout: the controls in the layout's arrangement, the bars as the extent asks; sets
-# the window's and controls' numbers.
-check_layout() {
-  lines=$(inspect Form1)
-  echo "$lines"
-  read -r _ _ left top width height _ client_x client_y client_width client_height _ hbar _ vbar _ \
-    <<<"$(grep '^window' <<<"$lines")"
-  local class right=0 bottom=0
-  for class in OleControlSite Edit Button; do
-    [ -n "$(field "$lines" child $class 3)" ] || fail "no $class in the window"
-    eval "${class}_x=$(( $(field "$lines" child $class 3) - client_x ))"
-    eval "${class}_y=$(( $(field "$lines" child $class 4) - client_y ))"
-    eval "${class}_w=$(field "$lines" child $class 5) ${class}_h=$(field "$lines" child $class 6)"
-  done
-  # Relative to the pane, which the layout puts at the origin of the scrolled area.
-  [ "$Edit_y" = "$OleControlSite_y" ] && [ "$Edit_x" -ge $((OleControlSite_x + OleControlSite_w)) ] ||
-    fail "the memo is not right of the pane at its top"
-  [ "$Button_y" -ge $((Edit_y + Edit_h)) ] && [ "$Button_x" -ge "$Edit_x" ] &&
-    [ $((Button_x + Button_w)) -le $((Edit_x + Edit_w)) ] || fail "the button is not below the memo"
-  right=$((Edit_x + Edit_w - OleControlSite_x))
-  bottom=$((OleControlSite_y + OleControlSite_h - OleControlSite_y))
-  [ "$hbar" = $([ $right -gt "$client_width" ] && echo 1 || echo 0) ] ||
-    fail "horizontal bar $hbar with controls $right wide in a client area $client_width wide"
-  [ "$vbar" = $([ $bottom -gt "$client_height" ] && echo 1 || echo 0) ] ||
-    fail "vertical bar $vbar with controls $bottom high in a client area $client_height high"
-}
-
 check_layout
 [ "$left $top $width $height" = "192 107 544 375" ] ||
   fail "the window is at $left,$top ${width}x$height, not at its stored 192,107 544x375"

@@ -112,6 +112,36 @@ error_text() {
   fi
 }
 
+# check_layout: the main window's controls in the layout's arrangement (the pane, the memo
+# right of it at its top, the button below the memo), and the window's scroll bars showing
+# exactly while the controls reach beyond the client area. Sets the window's numbers (left,
+# top, width, height, client_x, client_y, client_width, client_height, hbar, vbar) and each
+# control's place in the client area and size (OleControlSite_x, Edit_w, ...).
+check_layout() {
+  lines=$(inspect Form1)
+  echo "$lines"
+  read -r _ _ left top width height _ client_x client_y client_width client_height _ hbar _ vbar _ \
+    <<<"$(grep '^window' <<<"$lines")"
+  local class right=0 bottom=0
+  for class in OleControlSite Edit Button; do
+    [ -n "$(field "$lines" child $class 3)" ] || fail "no $class in the window"
+    eval "${class}_x=$(( $(field "$lines" child $class 3) - client_x ))"
+    eval "${class}_y=$(( $(field "$lines" child $class 4) - client_y ))"
+    eval "${class}_w=$(field "$lines" child $class 5) ${class}_h=$(field "$lines" child $class 6)"
+  done
+  # Relative to the pane, which the layout puts at the origin of the scrolled area.
+  [ "$Edit_y" = "$OleControlSite_y" ] && [ "$Edit_x" -ge $((OleControlSite_x + OleControlSite_w)) ] ||
+    fail "the memo is not right of the pane at its top"
+  [ "$Button_y" -ge $((Edit_y + Edit_h)) ] && [ "$Button_x" -ge "$Edit_x" ] &&
+    [ $((Button_x + Button_w)) -le $((Edit_x + Edit_w)) ] || fail "the button is not below the memo"
+  right=$((Edit_x + Edit_w - OleControlSite_x))
+  bottom=$((OleControlSite_y + OleControlSite_h - OleControlSite_y))
+  [ "$hbar" = $([ $right -gt "$client_width" ] && echo 1 || echo 0) ] ||
+    fail "horizontal bar $hbar with controls $right wide in a client area $client_width wide"
+  [ "$vbar" = $([ $bottom -gt "$client_height" ] && echo 1 || echo 0) ] ||
+    fail "vertical bar $vbar with controls $bottom high in a client area $client_height high"
+}
+
 # other_windows TITLE...: the titles of the top-level windows shown but those named.
 other_windows() {
   local titles

@@ -9,11 +9,23 @@ start_program
 lines=$(wait_window Form1)
 echo "$lines"
 
-# The outer frame at the stored bounds, of the form's own window class.
-read -r _ class left top width height _ client_x client_y client_width client_height _ \
-  <<<"$(grep '^window' <<<"$lines")"
+# The outer frame at the stored bounds, of the form's own window class, and the controls in
+# the layout's arrangement: whether they fit the client area depends on the frame's size,
+# which differs between systems, and the scroll bars show where they don't.
+check_layout
+class=$(awk '$1 == "window" { print $2 }' <<<"$lines")
 [ "$class $left $top $width $height" = "TForm1 192 107 544 375" ] ||
   fail "the window is '$class' at $left,$top ${width}x$height, not TForm1 at 192,107 544x375"
+[ "$OleControlSite_x $OleControlSite_y" = "0 0" ] || fail "the pane is not at the client area's origin"
+for class in OleControlSite Edit Button; do
+  [ "$(field "$lines" child $class 8)" = 1 ] || fail "$class is not visible"
+done
+# The layout's proportions hold, whatever the font's measured height scaled them by: the pane is
+# 300 x 345 in it.
+[ $((OleControlSite_w * 345)) -ge $((OleControlSite_h * 300 - 345 * 2)) ] &&
+  [ $((OleControlSite_w * 345)) -le $((OleControlSite_h * 300 + 345 * 2)) ] ||
+  fail "the pane is ${OleControlSite_w}x$OleControlSite_h, not in the layout's proportion"
+
 # The program's icon, from its resources: Wine hands the window's icon to the window manager,
 # whose pixels are the icon file's (transparent where its mask is).
 : "${ICON:?ICON must name the program icon file}"
@@ -27,27 +39,6 @@ xprop -id "$(xdotool search --name '^Form1$' | head -n 1)" -notype 32c _NET_WM_I
 convert "$ICON[0]" -depth 8 rgba:- | od -An -v -tu1 -w4 | icon_pixels >"$WORK/file-icon.txt"
 [ -s "$WORK/window-icon.txt" ] && cmp -s "$WORK/window-icon.txt" "$WORK/file-icon.txt" ||
   fail "the window's icon is not the program's"
-
-# Where the controls are: the pane at the client area's top left, the memo to its right at the
-# top, the button below the memo; all of them inside the client area.
-for class in OleControlSite Edit Button; do
-  [ -n "$(field "$lines" child $class 3)" ] || fail "no $class in the window"
-  x=$(( $(field "$lines" child $class 3) - client_x )) y=$(( $(field "$lines" child $class 4) - client_y ))
-  w=$(field "$lines" child $class 5) h=$(field "$lines" child $class 6)
-  [ "$(field "$lines" child $class 8)" = 1 ] || fail "$class is not visible"
-  [ $((x + w)) -le "$client_width" ] && [ $((y + h)) -le "$client_height" ] ||
-    fail "$class at $x,$y ${w}x$h is outside the client area ${client_width}x$client_height"
-  eval "${class}_x=$x ${class}_y=$y ${class}_w=$w ${class}_h=$h"
-done
-[ "$OleControlSite_x $OleControlSite_y" = "0 0" ] || fail "the pane is not at the top left"
-[ "$Edit_y" = 0 ] && [ "$Edit_x" -ge "$OleControlSite_w" ] || fail "the memo is not right of the pane"
-[ "$Button_y" -ge $((Edit_y + Edit_h)) ] && [ "$Button_x" -ge "$Edit_x" ] &&
-  [ $((Button_x + Button_w)) -le $((Edit_x + Edit_w)) ] || fail "the button is not below the memo"
-# The layout's proportions hold, whatever the font's measured height scaled them by: the pane is
-# 300 x 345 and the memo 209 x 177 in it.
-[ $((OleControlSite_w * 345)) -ge $((OleControlSite_h * 300 - 345 * 2)) ] &&
-  [ $((OleControlSite_w * 345)) -le $((OleControlSite_h * 300 + 345 * 2)) ] ||
-  fail "the pane is ${OleControlSite_w}x$OleControlSite_h, not in the layout's proportion"
 
 # The memo's text, read from outside: the clock page's 32 lines.
 control_text Form1 Edit >"$WORK/memo.txt"

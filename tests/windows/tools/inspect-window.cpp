@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: inspect-window TITLE [--text CLASS]\n");
         return 2;
     }
+    // In the screen's own pixels, as the program (aware of the desktop's pixels per inch)
+    // and the X display see them, not scaled as for a program made for 96.
+    SetProcessDPIAware();
     Search search{argv[1], nullptr};
     EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr) {
