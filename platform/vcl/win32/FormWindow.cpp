@@ -20,26 +20,6 @@ constexpr int ScrollLine = 16;
 
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-void RegisterFormClass(const std::string& name) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (GetClassInfoExA(ProgramModule(), name.c_str(), &windowClass)) {
-        return;
-    }
-    windowClass = WNDCLASSEXA{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = FormProcedure;
-    windowClass.hInstance = ProgramModule();
-    windowClass.hIcon = ApplicationIcon();
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = name.c_str();
-    if (RegisterClassExA(&windowClass) == 0) {
-        RaiseLastOSError();
-    }
-}
-
 class Win32FormWindow final : public Win32Control<FormWindow> {
 public:
     explicit Win32FormWindow(TCustomForm& form) : form_(form) {}
@@ -250,7 +230,7 @@ public:
 private:
     void Make() {
         const std::string className = form_.ClassName().str();
-        RegisterFormClass(className);
+        RegisterWindowClass(className.c_str(), FormProcedure, COLOR_BTNFACE, ApplicationIcon());
         const HWND hwnd = CreateWindowExA(0, className.c_str(), title_.c_str(), FormStyle,
                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                           CW_USEDEFAULT, nullptr, nullptr, ProgramModule(), this);

@@ -5,6 +5,7 @@
 #include "com/Dispatch.h"
 #include "com/OleControl.h"
 #include "rtl/Exceptions.h"
+#include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/win32/Win32Control.h"
 
@@ -20,19 +21,7 @@ constexpr int HimetricPerInch = 2540;
 LRESULT CALLBACK SiteProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 HWND MakeSiteWindow() {
-    static const bool registered = [] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = SiteProcedure;
-        windowClass.hInstance = ProgramModule();
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        windowClass.lpszClassName = SiteClassName;
-        return RegisterClassExA(&windowClass) != 0;
-    }();
-    if (!registered) {
-        RaiseLastOSError();
-    }
+    RegisterWindowClass(SiteClassName, SiteProcedure, COLOR_WINDOW);
     const HWND hwnd =
         CreateWindowExA(WS_EX_CONTROLPARENT, SiteClassName, "",
                         WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0,
@@ -41,14 +30,6 @@ HWND MakeSiteWindow() {
         RaiseLastOSError();
     }
     return hwnd;
-}
-
-// Pixels of the screen per inch, across and down.
-SIZE ScreenPixelsPerInchBothWays() {
-    const HDC screen = GetDC(nullptr);
-    const SIZE result{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
-    ReleaseDC(nullptr, screen);
-    return result;
 }
 
 // The container's side of one control. The site keeps its window by handle only; the window
@@ -165,13 +146,14 @@ public:
         if (himetric == nullptr || container == nullptr) {
             return E_POINTER;
         }
-        const SIZE perInch = ScreenPixelsPerInchBothWays();
+        // The same pixels per inch as the control's extent is converted with.
+        const int perInch = ScreenPixelsPerInch();
         if ((flags & XFORMCOORDS_HIMETRICTOCONTAINER) != 0) {
-            container->x = static_cast<float>(himetric->x) * perInch.cx / HimetricPerInch;
-            container->y = static_cast<float>(himetric->y) * perInch.cy / HimetricPerInch;
+            container->x = static_cast<float>(himetric->x) * perInch / HimetricPerInch;
+            container->y = static_cast<float>(himetric->y) * perInch / HimetricPerInch;
         } else if ((flags & XFORMCOORDS_CONTAINERTOHIMETRIC) != 0) {
-            himetric->x = MulDiv(static_cast<int>(container->x), HimetricPerInch, perInch.cx);
-            himetric->y = MulDiv(static_cast<int>(container->y), HimetricPerInch, perInch.cy);
+            himetric->x = MulDiv(static_cast<int>(container->x), HimetricPerInch, perInch);
+            himetric->y = MulDiv(static_cast<int>(container->y), HimetricPerInch, perInch);
         } else {
             return E_INVALIDARG;
         }
@@ -261,10 +243,6 @@ public:
         if (site_ && !object_) {
             site_->SetActiveObject(nullptr);
         }
-    }
-
-    void SetSize(int width, int height) override {
-        Win32Control::SetSize(width, height);
     }
 
     bool TakeFocus(bool) override {

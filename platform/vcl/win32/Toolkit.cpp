@@ -1,6 +1,7 @@
 // The system's windowing under the components: start-up, the message loop, the hidden window
 // that holds controls no form holds, and the program's icon.
 #include "vcl/Toolkit.h"
+#include "rtl/Exceptions.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/win32/Win32Control.h"
 
@@ -58,14 +59,30 @@ HINSTANCE ProgramModule() {
     return GetModuleHandleA(nullptr);
 }
 
+void RegisterWindowClass(const char* name, WNDPROC procedure, int background, HICON icon) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    if (GetClassInfoExA(ProgramModule(), name, &windowClass)) {
+        return;
+    }
+    windowClass = WNDCLASSEXA{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = ProgramModule();
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground =
+        background < 0 ? nullptr : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background + 1));
+    windowClass.lpszClassName = name;
+    if (RegisterClassExA(&windowClass) == 0) {
+        RaiseLastOSError();
+    }
+}
+
 HWND ParkingWindow() {
     static const HWND parking = [] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = ParkingProcedure;
-        windowClass.hInstance = ProgramModule();
-        windowClass.lpszClassName = "ParkedControls";
-        RegisterClassExA(&windowClass);
+        RegisterWindowClass("ParkedControls", ParkingProcedure, -1);
         return CreateWindowExA(WS_EX_TOOLWINDOW, "ParkedControls", "", WS_POPUP, 0, 0, 0, 0,
                                nullptr, nullptr, ProgramModule(), nullptr);
     }();

@@ -41,6 +41,11 @@ void ForwardCommand(WPARAM wParam, LPARAM lParam);
 // The program's module, as window classes and resources name it.
 HINSTANCE ProgramModule();
 
+// Registers a window class of the program's, once: later calls with the same name do nothing.
+// `background` is a system colour (COLOR_...), or -1 for none; raises when the system refuses.
+void RegisterWindowClass(const char* name, WNDPROC procedure, int background,
+                         HICON icon = nullptr);
+
 // The icon the application loaded for its windows; the system's default one before.
 HICON ApplicationIcon();
 
