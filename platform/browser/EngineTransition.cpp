@@ -48,8 +48,8 @@ bool IsLocalFile(std::string_view uri) {
         return false;
     }
     for (std::size_t i = 0; i < scheme.size(); ++i) {
-        const char c = uri[i] >= 'A' && uri[i] <= 'Z' ? static_cast<char>(uri[i] - 'A' + 'a')
-                                                        : uri[i];
+        const char c =
+            uri[i] >= 'A' && uri[i] <= 'Z' ? static_cast<char>(uri[i] - 'A' + 'a') : uri[i];
         if (c != scheme[i]) {
             return false;
         }

@@ -48,7 +48,9 @@ public:
     }
     // Whether a load asked of a web process that has ended before the load committed is asked
     // again of a fresh one. Ends this engine asked for are followed by a load of their own.
-    static bool RetryLoadAfterProcessEnded(ProcessEnd end) { return end != ProcessEnd::EndedByEngine; }
+    static bool RetryLoadAfterProcessEnded(ProcessEnd end) {
+        return end != ProcessEnd::EndedByEngine;
+    }
     // The memory a web process may use, in megabytes, on a machine of `machineBytes` (nothing
     // where that can't be read).
     static unsigned MemoryLimitMegabytes(std::optional<std::uint64_t> machineBytes);

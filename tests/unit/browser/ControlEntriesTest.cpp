@@ -59,11 +59,9 @@ struct EngineFailure {
 
 const EngineFailure Failures[] = {
     {"OutOfMemory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, E_OUTOFMEMORY},
-    {"NavigationRefused",
-     [] { throw Platform::NavigationError("The address \"x\" is not valid"); }, E_FAIL,
-     DISP_E_EXCEPTION},
-    {"OtherStandardFailure", [] { throw std::length_error("too long"); }, E_FAIL,
-     DISP_E_EXCEPTION},
+    {"NavigationRefused", [] { throw Platform::NavigationError("The address \"x\" is not valid"); },
+     E_FAIL, DISP_E_EXCEPTION},
+    {"OtherStandardFailure", [] { throw std::length_error("too long"); }, E_FAIL, DISP_E_EXCEPTION},
     {"NotAStandardException", [] { throw 7; }, E_FAIL, E_FAIL},
 };
 
@@ -186,11 +184,12 @@ TEST_P(ControlEntry, AnswersTheOneRuleForAFailingEngine) {
     const Entry& entry = *GetParam().entry;
     const EngineFailure& failure = *GetParam().failure;
     {
-        auto control = InterfacePtr<IOleObject>::Adopt(
-            Platform::NewComObject<WebBrowserControl>(std::make_unique<FailingEngine>(failure.fail)));
+        auto control = InterfacePtr<IOleObject>::Adopt(Platform::NewComObject<WebBrowserControl>(
+            std::make_unique<FailingEngine>(failure.fail)));
         ASSERT_TRUE(control);
         FailingEngine::failing = entry.engineCall;
-        EXPECT_EQ(entry.call(control), entry.automation ? failure.automationResult : failure.result);
+        EXPECT_EQ(entry.call(control),
+                  entry.automation ? failure.automationResult : failure.result);
         FailingEngine::failing.clear();
         EXPECT_EQ(control->Close(OLECLOSE_NOSAVE), S_OK);
     }

@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DocumentLoadOf, ReadsBackTheAddressItWasMadeFrom) {
     for (const unsigned load : {1u, 9u, 10u, 123456u, 4294967295u}) {
-        EXPECT_EQ(Platform::DocumentLoadOf(Platform::DocumentAddress("s-document", load),
-                                           "s-document"),
-                  load);
+        EXPECT_EQ(
+            Platform::DocumentLoadOf(Platform::DocumentAddress("s-document", load), "s-document"),
+            load);
     }
 }
 

@@ -54,8 +54,7 @@ TEST_P(MemoryLimit, IsThreeQuartersOfTheMachineElseEightGigabytes) {
 constexpr std::uint64_t Gigabyte = 1024ull * 1024 * 1024;
 
 INSTANTIATE_TEST_SUITE_P(Machines, MemoryLimit,
-                         testing::Values(MemoryCase{std::nullopt, 8192},
-                                         MemoryCase{0, 8192},
+                         testing::Values(MemoryCase{std::nullopt, 8192}, MemoryCase{0, 8192},
                                          MemoryCase{8 * Gigabyte, 6143},
                                          MemoryCase{16 * Gigabyte, 12287},
                                          MemoryCase{1000 * 1000 * 1000, 715},

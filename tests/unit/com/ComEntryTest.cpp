@@ -1,7 +1,7 @@
 // The one rule by which an exception becomes a COM entry's result, for plain entries and for
 // automation entries, which describe the failure to their caller.
-#include "com/Bstr.h"
 #include "com/ComEntry.h"
+#include "com/Bstr.h"
 #include "com/ComObject.h"
 
 #include <gtest/gtest.h>
@@ -70,31 +70,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"NoneTheWorksOwnResultPasses", [] { return S_FALSE; }, S_FALSE, S_FALSE,
                     nullptr},
-        FailureCase{"NoneTheWorksOwnFailurePasses", [] { return E_NOTIMPL; }, E_NOTIMPL,
-                    E_NOTIMPL, nullptr},
-        FailureCase{"FailedAllocation", []() -> HRESULT { throw std::bad_alloc(); },
-                    E_OUTOFMEMORY, E_OUTOFMEMORY, nullptr},
-        FailureCase{"ArrayTooLongToAllocate", []() -> HRESULT {
-                        throw std::bad_array_new_length();
-                    },
-                    E_OUTOFMEMORY, E_OUTOFMEMORY, nullptr},
+        FailureCase{"NoneTheWorksOwnFailurePasses", [] { return E_NOTIMPL; }, E_NOTIMPL, E_NOTIMPL,
+                    nullptr},
+        FailureCase{"FailedAllocation", []() -> HRESULT { throw std::bad_alloc(); }, E_OUTOFMEMORY,
+                    E_OUTOFMEMORY, nullptr},
+        FailureCase{"ArrayTooLongToAllocate",
+                    []() -> HRESULT { throw std::bad_array_new_length(); }, E_OUTOFMEMORY,
+                    E_OUTOFMEMORY, nullptr},
         FailureCase{"RuntimeError",
                     []() -> HRESULT { throw std::runtime_error("The address is not valid"); },
                     E_FAIL, DISP_E_EXCEPTION, u"The address is not valid"},
-        FailureCase{"LogicErrorWithUtf8Text",
-                    []() -> HRESULT {
-                        throw std::logic_error("The address \"caf\xC3\xA9\" is not valid");
-                    },
-                    E_FAIL, DISP_E_EXCEPTION, u"The address \"caf\u00E9\" is not valid"},
+        FailureCase{
+            "LogicErrorWithUtf8Text",
+            []() -> HRESULT { throw std::logic_error("The address \"caf\xC3\xA9\" is not valid"); },
+            E_FAIL, DISP_E_EXCEPTION, u"The address \"caf\u00E9\" is not valid"},
         FailureCase{"ObjectsConstructorFailsForAnotherReason",
                     []() -> HRESULT {
                         Platform::NewComObject<Unmakeable>();
                         return S_OK;
                     },
                     E_FAIL, DISP_E_EXCEPTION, u"no"},
-        FailureCase{"NotAStandardException",
-                    []() -> HRESULT { throw NotAStandardException(); }, E_FAIL, E_FAIL,
-                    nullptr},
+        FailureCase{"NotAStandardException", []() -> HRESULT { throw NotAStandardException(); },
+                    E_FAIL, E_FAIL, nullptr},
         FailureCase{"AnInteger", []() -> HRESULT { throw 42; }, E_FAIL, E_FAIL, nullptr}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
