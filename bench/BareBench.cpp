@@ -6,8 +6,8 @@
 //   startup LATER            warmed up as the control warms up: the first load, LATER loads
 //   cold                     the first load without the warm-up, for what the warm-up saves
 //   load BYTES COUNT LABEL   the clock page, then COUNT loads of a generated page of BYTES
-#include "browser/Sandbox.h"
-#include "browser/WebKitEngine.h"
+#include "browser/webkit/Sandbox.h"
+#include "browser/webkit/WebKitEngine.h"
 #include "glibptr/GLibPtr.h"
 
 #include "Clock.h"

@@ -18,7 +18,7 @@
 #include "StallMeter.h"
 
 #include "browser/WebBrowserControl.h"
-#include "browser/WebKitEngine.h"
+#include "browser/webkit/WebKitEngine.h"
 #include "glibptr/GLibPtr.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StdCtrls.h"

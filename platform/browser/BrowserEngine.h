@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-struct _GtkWidget;
-
 namespace Platform {
 
 // A navigation the engine refuses to start; the message describes why, for the user.
@@ -25,13 +23,15 @@ class BrowserEngine {
 public:
     virtual ~BrowserEngine() = default;
 
-    // Puts the view into `parent` (a GtkFixed) at `position`, in the parent's pixels, and
-    // starts the engine's helper processes so the first page doesn't wait for them.
-    virtual void Activate(_GtkWidget* parent, const RECT& position) = 0;
+    // Puts the view into the window `parent` (the window an OLE object is activated in) at
+    // `position`, in the parent's pixels, and starts the engine's helper processes so the
+    // first page doesn't wait for them.
+    virtual void Activate(HWND parent, const RECT& position) = 0;
     virtual void SetPosition(const RECT& position) = 0;
     // Takes the view out of its parent; the engine stays usable.
     virtual void Deactivate() = 0;
-    virtual _GtkWidget* View() const = 0;
+    // The view's window.
+    virtual HWND View() const = 0;
 
     // Starts a navigation and returns; throws NavigationError when it can't start.
     virtual void Navigate(const std::u16string& url) = 0;
@@ -46,7 +46,7 @@ public:
     virtual void LoadDocument(IStream* stream) = 0;
 };
 
-// The WebKitGTK engine.
-std::unique_ptr<BrowserEngine> CreateWebKitEngine();
+// A new engine of the kind the build chose (browser/webkit: WebKitGTK).
+std::unique_ptr<BrowserEngine> CreateBrowserEngine();
 
 } // namespace Platform

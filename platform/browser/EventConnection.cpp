@@ -1,5 +1,6 @@
 // Advise keeps an automation reference to the sink until Unadvise or the control's close.
 #include "browser/EventConnection.h"
+#include "com/ComEntry.h"
 #include "com/Dispatch.h"
 
 namespace Platform {
@@ -25,13 +26,11 @@ HRESULT STDMETHODCALLTYPE EventConnection::Advise(IUnknown* sink, DWORD* cookie)
         FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&connected)))) {
         return CONNECT_E_CANNOTCONNECT;
     }
-    try {
+    return ComEntry([&] {
         sinks_.emplace(nextCookie_, std::move(connected));
-    } catch (...) {
-        return E_OUTOFMEMORY;
-    }
-    *cookie = nextCookie_++;
-    return S_OK;
+        *cookie = nextCookie_++;
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE EventConnection::Unadvise(DWORD cookie) {

@@ -1,7 +1,27 @@
-// The document's COM surface. Engine failures never leave as exceptions: they become results.
+// The document's COM surface. Engine failures never leave as exceptions: the entries that
+// reach the engine run through the layer's funnel, which makes them results.
 #include "browser/HtmlDocument.h"
 
+#include "com/ComEntry.h"
+
 namespace Platform {
+
+namespace {
+
+// Runs a document entry's work on the engine, while the control that made the document is open.
+template <class Work>
+HRESULT OnEngine(const std::weak_ptr<BrowserEngine>& engine, Work work) {
+    const std::shared_ptr<BrowserEngine> open = engine.lock();
+    if (!open) {
+        return RPC_E_DISCONNECTED;
+    }
+    return ComEntry([&] {
+        work(*open);
+        return S_OK;
+    });
+}
+
+} // namespace
 
 HRESULT STDMETHODCALLTYPE HtmlDocument::GetTypeInfoCount(UINT* count) {
     return NoTypeInfoCount(count);
@@ -40,18 +60,7 @@ HRESULT STDMETHODCALLTYPE HtmlDocument::Load(LPSTREAM stream) {
     if (stream == nullptr) {
         return E_POINTER;
     }
-    const std::shared_ptr<BrowserEngine> engine = engine_.lock();
-    if (!engine) {
-        return RPC_E_DISCONNECTED;
-    }
-    try {
-        engine->LoadDocument(stream);
-        return S_OK;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return OnEngine(engine_, [&](BrowserEngine& engine) { engine.LoadDocument(stream); });
 }
 
 HRESULT STDMETHODCALLTYPE HtmlDocument::Save(LPSTREAM, BOOL) {
@@ -63,16 +72,7 @@ HRESULT STDMETHODCALLTYPE HtmlDocument::GetSizeMax(ULARGE_INTEGER*) {
 }
 
 HRESULT STDMETHODCALLTYPE HtmlDocument::InitNew() {
-    const std::shared_ptr<BrowserEngine> engine = engine_.lock();
-    if (!engine) {
-        return RPC_E_DISCONNECTED;
-    }
-    try {
-        engine->ResetDocument();
-        return S_OK;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return OnEngine(engine_, [](BrowserEngine& engine) { engine.ResetDocument(); });
 }
 
 void* HtmlDocument::QueryMore(REFIID riid) {

@@ -1,10 +1,10 @@
-// The control's COM surface. Every entry point answers a result; no exception leaves it.
+// The control's COM surface. Every entry point answers a result; no exception leaves it: the
+// entries that allocate or reach the engine run through the layer's funnel (ComEntry.h).
 #include "browser/WebBrowserControl.h"
 
 #include "com/Bstr.h"
+#include "com/ComEntry.h"
 #include "com/Variant.h"
-#include "kernel/MulDiv.h"
-#include "kernel/WindowHandle.h"
 
 #include <cstring>
 #include <string>
@@ -32,16 +32,8 @@ const VARIANT* Dereferenced(const VARIANT& argument) {
     return &argument;
 }
 
-void FillException(EXCEPINFO* exception, const std::string& description) {
-    if (exception == nullptr) {
-        return;
-    }
-    *exception = EXCEPINFO{};
-    exception->scode = E_FAIL;
-    std::u16string wide(description.begin(), description.end());
-    exception->bstrSource = SysAllocString(u"WebBrowser");
-    exception->bstrDescription = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-}
+// The source that the control's automation errors name.
+constexpr const OLECHAR* ErrorSource = u"WebBrowser";
 
 } // namespace
 
@@ -96,23 +88,25 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::GetIDsOfNames(REFIID, LPOLESTR* nam
     if (names == nullptr || ids == nullptr || count == 0) {
         return E_INVALIDARG;
     }
-    HRESULT result = S_OK;
-    for (UINT i = 0; i < count; ++i) {
-        std::string name;
-        for (const OLECHAR* at = names[i]; at != nullptr && *at != 0; ++at) {
-            name.push_back(*at < 0x80 ? static_cast<char>(*at) : '?');
+    return ComEntry([&] {
+        HRESULT result = S_OK;
+        for (UINT i = 0; i < count; ++i) {
+            std::string name;
+            for (const OLECHAR* at = names[i]; at != nullptr && *at != 0; ++at) {
+                name.push_back(*at < 0x80 ? static_cast<char>(*at) : '?');
+            }
+            ids[i] = DISPID_UNKNOWN;
+            // Only the first name is a member; further ones would name its arguments.
+            if (i == 0 && strcasecmp(name.c_str(), "Navigate") == 0) {
+                ids[i] = DISPID_WEBBROWSER_NAVIGATE;
+            } else if (i == 0 && strcasecmp(name.c_str(), "Document") == 0) {
+                ids[i] = DISPID_WEBBROWSER_DOCUMENT;
+            } else {
+                result = DISP_E_UNKNOWNNAME;
+            }
         }
-        ids[i] = DISPID_UNKNOWN;
-        // Only the first name is a member; further ones would name its arguments.
-        if (i == 0 && strcasecmp(name.c_str(), "Navigate") == 0) {
-            ids[i] = DISPID_WEBBROWSER_NAVIGATE;
-        } else if (i == 0 && strcasecmp(name.c_str(), "Document") == 0) {
-            ids[i] = DISPID_WEBBROWSER_DOCUMENT;
-        } else {
-            result = DISP_E_UNKNOWNNAME;
-        }
-    }
-    return result;
+        return result;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::Invoke(DISPID member, REFIID, LCID, WORD flags,
@@ -124,24 +118,25 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::Invoke(DISPID member, REFIID, LCID,
     if (!engine_) {
         return OLE_E_NOTRUNNING;
     }
-    switch (member) {
-    case DISPID_WEBBROWSER_NAVIGATE:
-        if ((flags & DISPATCH_METHOD) == 0) {
+    return AutomationEntry(exception, ErrorSource, [&] {
+        switch (member) {
+        case DISPID_WEBBROWSER_NAVIGATE:
+            if ((flags & DISPATCH_METHOD) == 0) {
+                return DISP_E_MEMBERNOTFOUND;
+            }
+            return Navigate(parameters, argumentError);
+        case DISPID_WEBBROWSER_DOCUMENT:
+            if ((flags & DISPATCH_PROPERTYGET) == 0) {
+                return DISP_E_MEMBERNOTFOUND;
+            }
+            return GetDocument(parameters, result);
+        default:
             return DISP_E_MEMBERNOTFOUND;
         }
-        return Navigate(parameters, exception, argumentError);
-    case DISPID_WEBBROWSER_DOCUMENT:
-        if ((flags & DISPATCH_PROPERTYGET) == 0) {
-            return DISP_E_MEMBERNOTFOUND;
-        }
-        return GetDocument(parameters, result);
-    default:
-        return DISP_E_MEMBERNOTFOUND;
-    }
+    });
 }
 
-HRESULT WebBrowserControl::Navigate(DISPPARAMS* parameters, EXCEPINFO* exception,
-                                    UINT* argumentError) {
+HRESULT WebBrowserControl::Navigate(DISPPARAMS* parameters, UINT* argumentError) {
     // URL, Flags, TargetFrameName, PostData, Headers: only the URL is used; the others may
     // be given as missing.
     if (parameters->cNamedArgs != 0) {
@@ -163,18 +158,10 @@ HRESULT WebBrowserControl::Navigate(DISPPARAMS* parameters, EXCEPINFO* exception
         }
         return DISP_E_TYPEMISMATCH;
     }
-    try {
-        engine_->Navigate(std::u16string(text == nullptr ? u"" : text, SysStringLen(text)));
-        return S_OK;
-    } catch (const NavigationError& error) {
-        FillException(exception, error.what());
-        return DISP_E_EXCEPTION;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (const std::exception& error) {
-        FillException(exception, error.what());
-        return DISP_E_EXCEPTION;
-    }
+    // A navigation the engine refuses to start throws NavigationError, whose description the
+    // caller gets with DISP_E_EXCEPTION.
+    engine_->Navigate(std::u16string(text == nullptr ? u"" : text, SysStringLen(text)));
+    return S_OK;
 }
 
 HRESULT WebBrowserControl::GetDocument(DISPPARAMS* parameters, VARIANT* result) {
@@ -219,14 +206,16 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::GetClientSite(IOleClientSite** site
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::Close(DWORD) {
     // Nothing of the control is worth saving, so every close option closes without saving.
-    InPlaceDeactivate();
-    if (events_) {
-        events_->DisconnectAll();
-    }
-    site_.Clear();
-    document_.Clear();
-    engine_.reset();
-    return S_OK;
+    return ComEntry([&] {
+        InPlaceDeactivate();
+        if (events_) {
+            events_->DisconnectAll();
+        }
+        site_.Clear();
+        document_.Clear();
+        engine_.reset();
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG,
@@ -254,15 +243,11 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::DoVerb(LONG verb, LPMSG, IOleClient
     if (site != nullptr && !site_) {
         site_ = site;
     }
-    try {
-        engine_->Activate(WidgetOf(parent), *position);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-    active_ = true;
-    return S_OK;
+    return ComEntry([&] {
+        engine_->Activate(parent, *position);
+        active_ = true;
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::SetExtent(DWORD aspect, SIZEL* size) {
@@ -309,8 +294,10 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::GetWindow(HWND* window) {
     if (!active_ || !engine_) {
         return E_FAIL;
     }
-    *window = HandleOf(engine_->View());
-    return S_OK;
+    return ComEntry([&] {
+        *window = engine_->View();
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::ContextSensitiveHelp(BOOL) {
@@ -318,11 +305,13 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::ContextSensitiveHelp(BOOL) {
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::InPlaceDeactivate() {
-    if (active_ && engine_) {
-        engine_->Deactivate();
-    }
-    active_ = false;
-    return S_OK;
+    return ComEntry([&] {
+        if (active_ && engine_) {
+            engine_->Deactivate();
+        }
+        active_ = false;
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::UIDeactivate() {
@@ -336,8 +325,10 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::SetObjectRects(LPCRECT position, LP
     if (!active_ || !engine_) {
         return OLE_E_NOT_INPLACEACTIVE;
     }
-    engine_->SetPosition(*position);
-    return S_OK;
+    return ComEntry([&] {
+        engine_->SetPosition(*position);
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::ReactivateAndUndo() {
@@ -362,48 +353,57 @@ HRESULT STDMETHODCALLTYPE WebBrowserControl::Load(LPSTREAM stream) {
     if (stream == nullptr) {
         return E_POINTER;
     }
-    // The stored state is small; read what the stream holds from its position on, up to a
-    // bound far above any state this control writes.
-    constexpr ULONG Bound = 64 * 1024;
-    std::vector<BYTE> bytes(Bound);
-    ULONG got = 0;
-    const HRESULT read = stream->Read(bytes.data(), Bound, &got);
-    if (FAILED(read)) {
-        return read;
-    }
-    bytes.resize(got);
-    std::optional<ControlState> parsed = ControlState::Parse(bytes);
-    if (!parsed) {
-        return E_FAIL;
-    }
-    // Leave the stream positioned just past the state, as a reader of a larger stream expects.
-    const std::size_t used = parsed->Bytes().size();
-    LARGE_INTEGER back{};
-    back.QuadPart = static_cast<LONGLONG>(used) - static_cast<LONGLONG>(got);
-    stream->Seek(back, STREAM_SEEK_CUR, nullptr);
-    state_ = std::move(*parsed);
-    return S_OK;
+    return ComEntry([&] {
+        // The stored state is small; read what the stream holds from its position on, up to a
+        // bound far above any state this control writes.
+        constexpr ULONG Bound = 64 * 1024;
+        std::vector<BYTE> bytes(Bound);
+        ULONG got = 0;
+        const HRESULT read = stream->Read(bytes.data(), Bound, &got);
+        if (FAILED(read)) {
+            return read;
+        }
+        bytes.resize(got);
+        std::optional<ControlState> parsed = ControlState::Parse(bytes);
+        if (!parsed) {
+            return E_FAIL;
+        }
+        // Leave the stream positioned just past the state, as a reader of a larger stream
+        // expects.
+        const std::size_t used = parsed->Bytes().size();
+        LARGE_INTEGER back{};
+        back.QuadPart = static_cast<LONGLONG>(used) - static_cast<LONGLONG>(got);
+        stream->Seek(back, STREAM_SEEK_CUR, nullptr);
+        state_ = std::move(*parsed);
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::Save(LPSTREAM stream, BOOL) {
     if (stream == nullptr) {
         return E_POINTER;
     }
-    const std::vector<BYTE> bytes = state_.Bytes();
-    return stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+    return ComEntry([&] {
+        const std::vector<BYTE> bytes = state_.Bytes();
+        return stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::GetSizeMax(ULARGE_INTEGER* size) {
     if (size == nullptr) {
         return E_POINTER;
     }
-    size->QuadPart = state_.Bytes().size();
-    return S_OK;
+    return ComEntry([&] {
+        size->QuadPart = state_.Bytes().size();
+        return S_OK;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE WebBrowserControl::InitNew() {
-    state_ = ControlState::Default(DefaultExtent);
-    return S_OK;
+    return ComEntry([&] {
+        state_ = ControlState::Default(DefaultExtent);
+        return S_OK;
+    });
 }
 
 // ---- IConnectionPointContainer ----------------------------------------------------------

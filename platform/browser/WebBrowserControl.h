@@ -67,7 +67,7 @@ protected:
     void* QueryMore(REFIID riid) override;
 
 private:
-    HRESULT Navigate(DISPPARAMS* parameters, EXCEPINFO* exception, UINT* argumentError);
+    HRESULT Navigate(DISPPARAMS* parameters, UINT* argumentError);
     HRESULT GetDocument(DISPPARAMS* parameters, VARIANT* result);
 
     std::shared_ptr<BrowserEngine> engine_;

@@ -1,18 +1,21 @@
 // When the engine gives pages a fresh web process: after a large page, when a load waits on a
 // process that stopped answering, and when a process died under a load; and how much memory a
-// web process may take before the engine ends it.
+// web process may take before the engine ends it. The policy only: the engine's transition
+// function asks it, and the engine's backend carries out what it decides.
 #pragma once
 
-#include "glibptr/GLibPtr.h"
-
-#include <webkit2/webkit2.h>
-
 #include <cstdint>
+#include <optional>
 
 namespace Platform {
 
-using MemoryPressureSettingsPtr =
-    GLibPtr<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free>;
+// How a web process ended.
+enum class ProcessEnd {
+    Crashed,
+    ExceededMemoryLimit,
+    // The engine itself ended it, and follows that with a load of its own.
+    EndedByEngine,
+};
 
 class WebProcessRecovery {
 public:
@@ -33,11 +36,11 @@ public:
     // few seconds, so it looks often.
     static constexpr double MemoryPollSeconds = 1.0;
 
-    // Whether the web process is replaced before the next document load is asked for.
-    bool FreshProcessBeforeLoad() const { return lastDocumentSize_ >= FreshProcessAfterBytes; }
-    // The size of the document the view was last given, for the next load's question.
-    void DocumentGiven(std::uint64_t size) { lastDocumentSize_ = size; }
-
+    // Whether the web process is replaced before the next document load is asked for, after
+    // a document of `lastDocumentBytes` was given.
+    static bool FreshProcessBeforeLoad(std::uint64_t lastDocumentBytes) {
+        return lastDocumentBytes >= FreshProcessAfterBytes;
+    }
     // Whether a web process that stopped answering while a load waits for it is replaced,
     // the load going to the fresh one.
     static bool ReplaceUnresponsiveProcess(unsigned replacedForThisLoad) {
@@ -45,15 +48,12 @@ public:
     }
     // Whether a load asked of a web process that has ended before the load committed is asked
     // again of a fresh one. Ends this engine asked for are followed by a load of their own.
-    static bool RetryLoadAfterProcessEnded(WebKitWebProcessTerminationReason reason) {
-        return reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+    static bool RetryLoadAfterProcessEnded(ProcessEnd end) {
+        return end != ProcessEnd::EndedByEngine;
     }
-
-    // The engine's memory settings for its web processes.
-    static MemoryPressureSettingsPtr NewMemoryPressureSettings();
-
-private:
-    std::uint64_t lastDocumentSize_ = 0;
+    // The memory a web process may use, in megabytes, on a machine of `machineBytes` (nothing
+    // where that can't be read).
+    static unsigned MemoryLimitMegabytes(std::optional<std::uint64_t> machineBytes);
 };
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <new>
 #include <utility>
 
 namespace Platform {
@@ -89,12 +90,13 @@ private:
 };
 
 // Creates a COM object; the caller adopts its one reference. A failed allocation gives null,
-// so COM functions can answer E_OUTOFMEMORY instead of letting an exception out.
+// so COM functions can answer E_OUTOFMEMORY; any other exception of the object's constructor
+// goes on to the caller, whose COM entry turns it into a result (ComEntry.h).
 template <class T, class... Args>
-T* NewComObject(Args&&... args) noexcept {
+T* NewComObject(Args&&... args) {
     try {
         return new T(std::forward<Args>(args)...);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 // The stream keeps its own logical size over the block, grows the block on writes past the
 // end, and shares the block with its clones; only the last of them frees it.
 #include "com/HGlobalStream.h"
+#include "com/ComEntry.h"
 #include "com/ComObject.h"
 #include "com/HGlobalStreamTesting.h"
 #include "kernel/GlobalMemory.h"
@@ -239,19 +240,16 @@ HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, LPSTRE
     } else if (GlobalSize(block) == 0 && GlobalLock(block) == nullptr) {
         return E_INVALIDARG;
     }
-    std::shared_ptr<SharedBlock> shared;
-    try {
-        shared = std::make_shared<SharedBlock>(block, deleteOnRelease != FALSE);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    *stream = Platform::NewComObject<HGlobalStream>(shared);
-    if (*stream == nullptr) {
-        // The caller still owns the block when no stream could be made over it.
-        shared->Disown();
-        return E_OUTOFMEMORY;
-    }
-    return S_OK;
+    return Platform::ComEntry([&] {
+        const auto shared = std::make_shared<SharedBlock>(block, deleteOnRelease != FALSE);
+        *stream = Platform::NewComObject<HGlobalStream>(shared);
+        if (*stream == nullptr) {
+            // The caller still owns the block when no stream could be made over it.
+            shared->Disown();
+            return E_OUTOFMEMORY;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT WINAPI GetHGlobalFromStream(LPSTREAM stream, HGLOBAL* block) {

@@ -1,5 +1,6 @@
 // Per-thread join counting and the class registry behind CoCreateInstance.
 #include "com/Ole.h"
+#include "com/ComEntry.h"
 #include "com/ComObject.h"
 
 #include <cstdio>
@@ -109,16 +110,19 @@ HRESULT WINAPI CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, 
     if ((context & CLSCTX_SERVER) == 0 || IsUnregisteredBySystem(clsid)) {
         return REGDB_E_CLASSNOTREG;
     }
-    Platform::ClassFactory factory;
-    {
-        std::lock_guard lock(registryMutex);
-        const auto found = Registry().find(clsid);
-        if (found == Registry().end()) {
-            return REGDB_E_CLASSNOTREG;
+    // The class's factory is a COM entry of its own, and copying it may allocate.
+    return Platform::ComEntry([&] {
+        Platform::ClassFactory factory;
+        {
+            std::lock_guard lock(registryMutex);
+            const auto found = Registry().find(clsid);
+            if (found == Registry().end()) {
+                return REGDB_E_CLASSNOTREG;
+            }
+            factory = found->second;
         }
-        factory = found->second;
-    }
-    return factory(riid, object);
+        return factory(riid, object);
+    });
 }
 
 namespace Platform {

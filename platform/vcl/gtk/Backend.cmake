@@ -13,7 +13,7 @@ target_sources(platform_vcl PRIVATE
   gtk/StandardWindows.cpp
   gtk/TextBuffer.cpp
   gtk/Toolkit.cpp)
-target_link_libraries(platform_vcl PRIVATE platform_glibptr PkgConfig::GTKMM
+target_link_libraries(platform_vcl PRIVATE platform_glibptr platform_gtkhandle PkgConfig::GTKMM
                       PkgConfig::FONTCONFIG PkgConfig::PANGOFC)
 
 # platform_add_resources(target NAME=file ...)

@@ -1,7 +1,7 @@
 // Message boxes run modally in a loop of their own, as the system's message boxes do.
 #include "vcl/Dialogs.h"
+#include "gtkhandle/WindowHandle.h"
 #include "kernel/CodePages.h"
-#include "kernel/WindowHandle.h"
 
 #include <gtkmm/clipboard.h>
 #include <gtkmm/image.h>

@@ -2,7 +2,7 @@
 // widget. Tests and tools that need the widgets behind the components reach them here.
 #pragma once
 
-#include "kernel/WindowHandle.h"
+#include "gtkhandle/WindowHandle.h"
 #include "vcl/ControlWindows.h"
 
 #include <gtkmm/button.h>

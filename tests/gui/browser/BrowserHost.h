@@ -3,7 +3,7 @@
 #pragma once
 
 #include "browser/WebBrowserIds.h"
-#include "browser/WebKitEngine.h"
+#include "browser/webkit/WebKitEngine.h"
 #include "com/Dispatch.h"
 #include "com/OleControl.h"
 #include "com/PersistStreamInit.h"

@@ -7,7 +7,7 @@
 #include "PageScript.h"
 
 #include "browser/WebBrowserControl.h"
-#include "browser/WebKitEngine.h"
+#include "browser/webkit/WebKitEngine.h"
 #include "glibptr/GLibPtr.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +121,7 @@ TEST_P(DisplacingPage, DoesNotKeepTheNewDocumentOut) {
         Platform::WebBrowserControl::EngineOf(host.Control()));
     ASSERT_NE(engine, nullptr);
     const std::string requested =
-        Platform::DocumentScheme() + ":///" + std::to_string(engine->DocumentLoadsStarted() + 1);
+        Platform::DocumentAddress(Platform::DocumentScheme(), engine->DocumentLoadsStarted() + 1);
     NavigationGate gate(host.View(), requested);
     ASSERT_EQ(host.LoadHtml(document, "<p id=m>new</p>"), S_OK);
     ASSERT_TRUE(GuiTests::RunUntil([&] { return gate.Holding(); }));

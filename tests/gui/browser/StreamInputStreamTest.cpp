@@ -2,7 +2,7 @@
 // chunks, and the zero bytes that pad the block after it never reach the reader.
 #include "MainLoop.h"
 
-#include "browser/StreamInputStream.h"
+#include "browser/webkit/StreamInputStream.h"
 #include "com/HGlobalStream.h"
 #include "com/InterfacePtr.h"
 #include "glibptr/GLibPtr.h"

@@ -5,7 +5,7 @@
 #include "PageScript.h"
 #include "browser/WebBrowserClass.h"
 #include "browser/WebBrowserControl.h"
-#include "browser/WebKitEngine.h"
+#include "browser/webkit/WebKitEngine.h"
 #include "com/ComObject.h"
 #include "kernel/GlobalMemoryTesting.h"
 #include "kernel/LastError.h"

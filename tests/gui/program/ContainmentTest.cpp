@@ -4,7 +4,7 @@
 
 #include "PageScript.h"
 #include "Processes.h"
-#include "browser/Sandbox.h"
+#include "browser/webkit/Sandbox.h"
 
 #include <ostream>
 

@@ -121,7 +121,7 @@ TEST_F(KeyboardFocus, TheFirstFocusGoesToTheEnginesOwnView) {
     EXPECT_EQ(Active(), Form1->WebBrowser1);
     const Gtk::Widget* focus = Platform::GtkWindowOf(*Form1).get_focus();
     ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(focus->gobj(), Engine()->View());
+    EXPECT_EQ(focus->gobj(), GTK_WIDGET(Engine()->WebView()));
 }
 
 // What the pane holds when the keys are pressed: nothing yet, or a page with nothing that

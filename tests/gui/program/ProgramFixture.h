@@ -10,7 +10,7 @@
 #include "Toolkit.h"
 #include "Unit1.h"
 
-#include "browser/WebKitEngine.h"
+#include "browser/webkit/WebKitEngine.h"
 
 #include <gtest/gtest.h>
 

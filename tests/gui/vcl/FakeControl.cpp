@@ -3,7 +3,7 @@
 
 #include "com/ComObject.h"
 #include "glibptr/GLibPtr.h"
-#include "kernel/WindowHandle.h"
+#include "gtkhandle/WindowHandle.h"
 #include "rtl/Exceptions.h"
 
 #include <gtk/gtk.h>

@@ -3,7 +3,7 @@
 
 #include "browser/WebBrowserClass.h"
 #include "browser/WebBrowserControl.h"
-#include "browser/WebKitEngine.h"
+#include "browser/webkit/WebKitEngine.h"
 #include "com/ComObject.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"

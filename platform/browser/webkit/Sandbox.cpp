@@ -1,5 +1,5 @@
 // A trial run of bubblewrap, the sandbox the engine starts its web processes in.
-#include "browser/Sandbox.h"
+#include "browser/webkit/Sandbox.h"
 #include "glibptr/GLibPtr.h"
 #include "rtl/ProgramName.h"
 

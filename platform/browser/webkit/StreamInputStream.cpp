@@ -1,5 +1,5 @@
 // The GObject subclass behind NewStreamInputStream.
-#include "browser/StreamInputStream.h"
+#include "browser/webkit/StreamInputStream.h"
 #include "glibptr/GLibPtr.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Finding and removing the files that the engine's sandbox leaves in the user's runtime folder.
-#include "browser/EngineFiles.h"
+#include "browser/webkit/EngineFiles.h"
 #include "glibptr/GLibPtr.h"
 
 #include <glib.h>

@@ -1,0 +1,4 @@
+// The same on both platforms.
+#pragma once
+
+#include "../ComEntry.h"
