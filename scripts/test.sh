@@ -1,7 +1,8 @@
 #!/bin/bash
 # Sets up the machine, builds, and runs the whole test suite, then the Windows build's tests
-# under Wine. GUI tests start virtual displays of their own, so no display is needed. At the
-# end it lists every test that skipped, or skipped a part of itself, with the reason it gave.
+# under Wine and a short run of each fuzz target. GUI tests start virtual displays of their
+# own, so no display is needed. At the end it lists every test that skipped, or skipped a part
+# of itself, with the reason it gave.
 #
 # usage: scripts/test.sh [--sanitize]   (--sanitize: the AddressSanitizer/UBSan build)
 #
@@ -17,6 +18,10 @@ case "${1:-}" in
   "") ;;
   *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
 esac
+
+# How long each fuzz target runs, its corpus in fuzz/corpus/ first, in the run without
+# --sanitize; the full run is scripts/fuzz.sh.
+readonly FUZZ_SECONDS=30
 
 # skips PRESET: the tests of the preset's last ctest run that skipped, or printed that they
 # skipped a part, one line each with the reason given. ctest counts a skip as no failure and
@@ -45,14 +50,19 @@ status=0
 ctest --preset "$preset" --parallel "$(nproc)" --timeout 900 || status=$?
 skipped=$(skips "$preset")
 
-# Then the Windows program, cross-built, and its tests under Wine: not in the sanitizer run,
-# which the Windows build has no counterpart of. Either suite failing fails the whole.
+# Then the Windows program, cross-built, and its tests under Wine, and the fuzz targets: not in
+# the sanitizer run, which the Windows build has no counterpart of, and where the fuzz targets
+# would only run again with the same sanitizers. Any part failing fails the whole.
 if [ "$preset" = debug ]; then
   if scripts/build.sh windows; then
     ctest --preset windows --parallel "$(nproc)" --timeout 900 || status=1
     skipped+=$'\n'$(skips windows)
   else
     echo "test: the Windows build failed" >&2
+    status=1
+  fi
+  if ! scripts/fuzz.sh "$FUZZ_SECONDS"; then
+    echo "test: a fuzz target failed; what it found is in build/fuzz/findings/" >&2
     status=1
   fi
 fi
