@@ -105,8 +105,7 @@ void WarmUp(WebKitWebView* view) {
 void LoadBlank(WebKitWebView* view) {
     bool committed = false;
     const gulong handler = g_signal_connect(
-        view, "load-changed",
-        G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
+        view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
             if (event == WEBKIT_LOAD_COMMITTED) {
                 *static_cast<bool*>(flag) = true;
             }
@@ -205,16 +204,14 @@ int Run(const std::string& commandLine) {
         Bench::RunUntilMemorySteady(getpid(), 60s);
         if (scenario == "scheme") {
             for (int i = 0; i < count; ++i) {
-                const std::string suffix =
-                    i == 0 || !large ? "later" : "again";
+                const std::string suffix = i == 0 || !large ? "later" : "again";
                 Bench::Record("load." + label + "." + suffix + ".scheme_ms",
                               LoadThroughScheme(view, mark, page, 3600s));
             }
             count = 0;
         }
         for (int i = 0; i < count; ++i) {
-            const std::string suffix =
-                i == 0 || !large ? "later" : "again";
+            const std::string suffix = i == 0 || !large ? "later" : "again";
             double ms = 0;
             double peak = 0;
             {

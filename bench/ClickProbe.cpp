@@ -185,9 +185,9 @@ gboolean TracedCloseFinish(GInputStream*, GAsyncResult* result, GError** error) 
 }
 
 void traced_input_stream_finalize(GObject* object) {
-    g_object_unref(G_TYPE_CHECK_INSTANCE_CAST(object, traced_input_stream_get_type(),
-                                              TracedInputStream)
-                       ->inner);
+    g_object_unref(
+        G_TYPE_CHECK_INSTANCE_CAST(object, traced_input_stream_get_type(), TracedInputStream)
+            ->inner);
     G_OBJECT_CLASS(traced_input_stream_parent_class)->finalize(object);
 }
 

@@ -348,8 +348,7 @@ int main(int argc, char** argv) {
     table.Text("One GlobalAlloc per click, none more until drawn", AllOnes(samples, allocNames),
                "1", "");
     table.Text("Block holds the memo's text and its zero", AllOnes(samples, textNames), "", "");
-    table.Text("Engine serves the document once per click", AllOnes(samples, readerNames), "",
-               "");
+    table.Text("Engine serves the document once per click", AllOnes(samples, readerNames), "", "");
     table.Text("Every byte the engine reads comes straight out of that block (traced clicks)",
                AllOnes(samples, straightNames), "", "");
     table.Section("Memory, whole process tree, resident MB");

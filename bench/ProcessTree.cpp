@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -117,9 +117,9 @@ double RunUntilMemorySteady(pid_t root, std::chrono::milliseconds timeout,
         while (now - recent.front().first > steadyFor) {
             recent.pop_front();
         }
-        const auto [low, high] = std::minmax_element(
-            recent.begin(), recent.end(),
-            [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto [low, high] =
+            std::minmax_element(recent.begin(), recent.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; });
         const bool held = now - start >= steadyFor && high->second - low->second <= toleranceKb;
         if (held) {
             return std::chrono::duration<double, std::milli>(now - start).count();

@@ -356,8 +356,7 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
 
     for (int i = 0; i < count; ++i) {
         // After a page this large the engine gives the next one a fresh web process.
-        const bool again =
-            i > 0 && bytes >= Platform::WebProcessRecovery::FreshProcessAfterBytes;
+        const bool again = i > 0 && bytes >= Platform::WebProcessRecovery::FreshProcessAfterBytes;
         const std::string suffix = again ? "again" : "later";
         const std::vector<pid_t> webBefore = WebProcesses();
         Bench::ResetPeak(getpid());

@@ -106,10 +106,18 @@ bool RunsUnderBubblewrap(pid_t pid) {
 // machine's own bwrap, apart from whatever the program concluded: empty when it does, else
 // what stood in its way.
 std::string WhyBubblewrapFails() {
-    const char* arguments[] = {"bwrap",   "--ro-bind",     "/",
-                               "/",       "--dev",         "/dev",
-                               "--proc",  "/proc",         "--unshare-all",
-                               "--die-with-parent", "/bin/true", nullptr};
+    const char* arguments[] = {"bwrap",
+                               "--ro-bind",
+                               "/",
+                               "/",
+                               "--dev",
+                               "/dev",
+                               "--proc",
+                               "/proc",
+                               "--unshare-all",
+                               "--die-with-parent",
+                               "/bin/true",
+                               nullptr};
     gchar* errors = nullptr;
     gint status = -1;
     GError* failure = nullptr;

@@ -74,8 +74,8 @@ TEST_P(LargePages, RenderAndTheNextClickWorks) {
         page.shrink_to_fit();
     }
     ClickButton();
-    EXPECT_TRUE(
-        GuiTests::WaitForScript(View(), GuiTests::TextOfElement("end"), "end", GetParam().toRender));
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("end"), "end",
+                                        GetParam().toRender));
 
     SetMemo("<p id=next>next</p>");
     ClickButton();

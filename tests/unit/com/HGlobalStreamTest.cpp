@@ -43,9 +43,7 @@ struct BlockCase {
     const char* name;
     std::string text;
     SIZE_T padding;
-    friend std::ostream& operator<<(std::ostream& out, const BlockCase& c) {
-        return out << c.name;
-    }
+    friend std::ostream& operator<<(std::ostream& out, const BlockCase& c) { return out << c.name; }
 };
 
 class StreamOverBlock : public testing::TestWithParam<BlockCase> {};

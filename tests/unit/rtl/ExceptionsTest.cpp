@@ -97,11 +97,12 @@ class OleSysErrorMessage : public testing::TestWithParam<OleCase> {};
 
 TEST_P(OleSysErrorMessage, SystemTextOrOleErrorNumber) {
     const OleCase& c = GetParam();
-    ExpectRaises<EOleSysError>([&] { OleCheck(c.result); }, [&](const EOleSysError& error) {
-        EXPECT_EQ(error.Message.str(), OleText(c.result, c.message));
-        EXPECT_EQ(error.ErrorCode, c.result);
-        EXPECT_EQ(error.ClassName().str(), "EOleSysError");
-    });
+    ExpectRaises<EOleSysError>([&] { OleCheck(c.result); },
+                               [&](const EOleSysError& error) {
+                                   EXPECT_EQ(error.Message.str(), OleText(c.result, c.message));
+                                   EXPECT_EQ(error.ErrorCode, c.result);
+                                   EXPECT_EQ(error.ClassName().str(), "EOleSysError");
+                               });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,36 +125,41 @@ TEST(OleCheck, ZeroAndPositiveResultsPass) {
 
 TEST(RaiseLastOSError, FormatsTheCodeAndTheSystemText) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    ExpectRaises<EOSError>([] { RaiseLastOSError(); }, [](const EOSError& error) {
-        EXPECT_EQ(error.ErrorCode, 8u);
-        const std::string text =
-            SystemText(8, "Not enough memory resources are available to process this command");
-        EXPECT_EQ(error.Message.str(), "System Error.  Code: 8.\r\n" + text);
-        EXPECT_EQ(MessageLoopReportText(error.Message).str(),
-                  "System Error.  Code: 8.\r\n" + text + ".");
-    });
+    ExpectRaises<EOSError>(
+        [] { RaiseLastOSError(); },
+        [](const EOSError& error) {
+            EXPECT_EQ(error.ErrorCode, 8u);
+            const std::string text =
+                SystemText(8, "Not enough memory resources are available to process this command");
+            EXPECT_EQ(error.Message.str(), "System Error.  Code: 8.\r\n" + text);
+            EXPECT_EQ(MessageLoopReportText(error.Message).str(),
+                      "System Error.  Code: 8.\r\n" + text + ".");
+        });
 }
 
 TEST(RaiseLastOSError, CodeZeroHasItsOwnText) {
     SetLastError(0);
-    ExpectRaises<EOSError>([] { RaiseLastOSError(); }, [](const EOSError& error) {
-        EXPECT_EQ(error.ErrorCode, 0u);
-        EXPECT_EQ(error.Message.str(), "A call to an OS function failed");
-    });
+    ExpectRaises<EOSError>([] { RaiseLastOSError(); },
+                           [](const EOSError& error) {
+                               EXPECT_EQ(error.ErrorCode, 0u);
+                               EXPECT_EQ(error.Message.str(), "A call to an OS function failed");
+                           });
 }
 
 TEST(RaiseLastOSError, CodeWithoutTextKeepsTheFormat) {
-    ExpectRaises<EOSError>([] { RaiseLastOSError(99999); }, [](const EOSError& error) {
-        EXPECT_EQ(error.Message.str(), "System Error.  Code: 99999.\r\n");
-        EXPECT_EQ(MessageLoopReportText(error.Message), error.Message) << "ends in a line break";
-    });
+    ExpectRaises<EOSError>([] { RaiseLastOSError(99999); },
+                           [](const EOSError& error) {
+                               EXPECT_EQ(error.Message.str(), "System Error.  Code: 99999.\r\n");
+                               EXPECT_EQ(MessageLoopReportText(error.Message), error.Message)
+                                   << "ends in a line break";
+                           });
 }
 
 TEST(Exceptions, HierarchyAndOwnDescriptions) {
     ExpectRaises<EOleSysError>(
         [] {
-            throw EOleException("Navigation to the address failed", DISP_E_EXCEPTION,
-                                "WebBrowser", "", 0);
+            throw EOleException("Navigation to the address failed", DISP_E_EXCEPTION, "WebBrowser",
+                                "", 0);
         },
         [](const EOleSysError& error) {
             EXPECT_EQ(error.Message.str(), "Navigation to the address failed");
@@ -168,12 +174,14 @@ TEST(Exceptions, HierarchyAndOwnDescriptions) {
 }
 
 TEST(Exceptions, KnowTheCodeThatRaisedThem) {
-    ExpectRaises<Exception>([] { OleCheck(E_FAIL); }, [](const Exception& error) {
-        ASSERT_NE(error.ExceptAddress(), nullptr);
-        const Platform::CodeOrigin origin = Platform::OriginOf(error.ExceptAddress());
-        EXPECT_EQ(origin.moduleName.str(), TEST_PROGRAM_FILE_NAME);
-        EXPECT_GT(origin.offset, 0u);
-    });
+    ExpectRaises<Exception>([] { OleCheck(E_FAIL); },
+                            [](const Exception& error) {
+                                ASSERT_NE(error.ExceptAddress(), nullptr);
+                                const Platform::CodeOrigin origin =
+                                    Platform::OriginOf(error.ExceptAddress());
+                                EXPECT_EQ(origin.moduleName.str(), TEST_PROGRAM_FILE_NAME);
+                                EXPECT_GT(origin.offset, 0u);
+                            });
 }
 
 } // namespace

@@ -21,8 +21,7 @@ void ExpectRaises(Body&& body, Check&& check,
         std::forward<Check>(check)(raised);
         return;
     }
-    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-        << "nothing was raised";
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "nothing was raised";
 }
 
 } // namespace TestRaises
