@@ -6,6 +6,7 @@
 //   startup LATER            warmed up as the control warms up: the first load, LATER loads
 //   cold                     the first load without the warm-up, for what the warm-up saves
 //   load BYTES COUNT LABEL   the clock page, then COUNT loads of a generated page of BYTES
+#include "browser/WebProcessRecovery.h"
 #include "browser/webkit/Sandbox.h"
 #include "browser/webkit/WebKitEngine.h"
 #include "glibptr/GLibPtr.h"
@@ -99,6 +100,25 @@ void WarmUp(WebKitWebView* view) {
     }
 }
 
+// A navigation to about:blank, until it has committed: what the program's first click does
+// before its second click loads the first page.
+void LoadBlank(WebKitWebView* view) {
+    bool committed = false;
+    const gulong handler = g_signal_connect(
+        view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
+            if (event == WEBKIT_LOAD_COMMITTED) {
+                *static_cast<bool*>(flag) = true;
+            }
+        }),
+        &committed);
+    webkit_web_view_load_uri(view, "about:blank");
+    const bool done = EventLoop::RunUntil([&] { return committed; }, 60s);
+    g_signal_handler_disconnect(view, handler);
+    if (!done) {
+        Bench::Fail("the bare view's navigation to about:blank did not commit");
+    }
+}
+
 double Load(WebKitWebView* view, Bench::RenderedMark& mark, const std::string& page,
             std::chrono::milliseconds timeout) {
     const Platform::GBytesPtr bytes(g_bytes_new(page.data(), page.size()));
@@ -163,6 +183,7 @@ int Run(const std::string& commandLine) {
         int later = 10;
         words >> later;
         WarmUp(view);
+        LoadBlank(view);
         Bench::Record("load.clock.first.bare_ms", Load(view, mark, clock, 60s));
         Bench::Record("load.clock.elements.bare", static_cast<double>(mark.WaitForElements(10s)));
         for (int i = 0; i < later; ++i) {
@@ -177,19 +198,20 @@ int Run(const std::string& commandLine) {
         WarmUp(view);
         Load(view, mark, clock, 60s);
         const std::string page = Bench::GeneratedPage(size);
-        EventLoop::RunFor(1000ms);
+        // The program's engine gives a page after one this large a fresh web process; the
+        // bare view keeps its own, and its loads after the first are named the same.
+        const bool large = size >= Platform::WebProcessRecovery::FreshProcessAfterBytes;
+        Bench::RunUntilMemorySteady(getpid(), 60s);
         if (scenario == "scheme") {
             for (int i = 0; i < count; ++i) {
-                const std::string suffix =
-                    i == 0 || size < Bench::FreshProcessBytes ? "later" : "again";
+                const std::string suffix = i == 0 || !large ? "later" : "again";
                 Bench::Record("load." + label + "." + suffix + ".scheme_ms",
                               LoadThroughScheme(view, mark, page, 3600s));
             }
             count = 0;
         }
         for (int i = 0; i < count; ++i) {
-            const std::string suffix =
-                i == 0 || size < Bench::FreshProcessBytes ? "later" : "again";
+            const std::string suffix = i == 0 || !large ? "later" : "again";
             double ms = 0;
             double peak = 0;
             {
@@ -203,7 +225,7 @@ int Run(const std::string& commandLine) {
                 Bench::Record("load." + label + ".elements.bare",
                               static_cast<double>(mark.WaitForElements(600s)));
             }
-            EventLoop::RunFor(1000ms);
+            Bench::RunUntilMemorySteady(getpid(), 60s);
             Bench::Record("mem.tree." + label + "." + suffix + ".after.bare_mb",
                           Bench::MemoryOfTree(getpid()).rssMb);
         }

@@ -1,9 +1,9 @@
 // Where the time of a click goes in the program's own process, and whether its text reaches the
 // engine through one block only. The probe watches the click's global memory calls through the
-// kernel's observer seam and the engine's calls into WebKit through the linker's --wrap on their
-// C names, so the real click is split at its own boundaries: the navigation, the read of the
-// memo, the block's allocation, the copy into it, and the hand-over from the stream's creation
-// to Load returning.
+// kernel's observer seam and the engine's calls into WebKit and memcpy through the linker's
+// --wrap on their C names, so the real click is split at its own boundaries: the navigation, the
+// read of the memo, the block's allocation, the copy into it, and the hand-over from the
+// stream's creation to Load returning; and where the bytes WebKit reads come from.
 #pragma once
 
 #include "kernel/WinTypes.h"
@@ -27,19 +27,23 @@ struct ClickSplit {
     unsigned allocCalls = 0;
     std::size_t blockBytes = 0;
     HGLOBAL block = nullptr;
-    bool streamOverBlock = false; // the click's stream was made over the click's block
 };
 
 class ClickProbe {
 public:
-    static void Begin();
+    // Starts probing a click. A click that is `traced` has every read of the engine's reader
+    // watched, which costs a little time on each; the timed clicks are not traced.
+    static void Begin(bool traced = false);
     static ClickSplit End();
     // GlobalAlloc calls since Begin, the click's own and any made while the engine reads.
     static unsigned AllocCallsSinceBegin();
-    // Streams the engine has handed to WebKit for reading since Begin, and how many of them
-    // read the click's block.
+    // Documents the engine has handed to WebKit for reading since Begin.
     static unsigned ReadersSinceBegin();
-    static unsigned ReadersOverBlock();
+    // For a traced click, once the page is drawn: the bytes WebKit's reads answered, and how
+    // many of them were copied into WebKit's read buffer straight out of the click's block,
+    // while it lived. Where every byte came that way, no copy of the block stood between.
+    static std::uint64_t BytesRead();
+    static std::uint64_t BytesReadStraightFromBlock();
 };
 
 } // namespace Bench

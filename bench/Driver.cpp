@@ -279,11 +279,12 @@ int main(int argc, char** argv) {
     table.Section("Start-up (ms from process start)");
     table.One("Window's first frame drawn", "start.first_frame_ms");
     table.One("Web process ready (the control's warm-up answered)", "start.web_ready_ms");
-    table.One("First click: navigation committed (no document before it)",
-              "click.first_navigation_ms");
-    table.Section("Click to page drawn (ms)");
-    table.Pair("Clock page, first load after start", "load.clock.first.ours_ms",
-               "load.clock.first.bare_ms", "not slowed by process start");
+    table.Section("First click (ms from the click)");
+    table.One("Its navigation committed (no document before it)", "click.first_navigation_ms");
+    table.Section("Click to page drawn (ms from the click)");
+    table.Pair("Clock page, first load after start, after a first navigation to about:blank",
+               "load.clock.first.ours_ms", "load.clock.first.bare_ms",
+               "not slowed by process start");
     table.Pair("Clock page, first load, bare engine without warm-up", "",
                "load.clock.cold.bare_ms");
     table.Pair("Clock page, later loads", "load.clock.later.ours_ms", "load.clock.later.bare_ms");
@@ -293,10 +294,14 @@ int main(int argc, char** argv) {
         table.Pair("  the same, bare engine reading a URI-scheme stream (8 kB reads) instead",
                    "load." + size.label + ".later.ours_ms",
                    "load." + size.label + ".later.scheme_ms");
-        if (size.loadsPerProcess > 1 && size.bytes >= (4u << 20)) {
+        // Where the program's engine gave the page's second load a fresh web process, the
+        // harness names that load "again".
+        if (Of(samples, "load." + size.label + ".again.ours_ms").n > 0) {
             table.Pair(size.label + " page again (program: fresh web process)",
                        "load." + size.label + ".again.ours_ms",
                        "load." + size.label + ".again.bare_ms", "ratio ≤ 1.10");
+            table.Text("  the program's load served by a fresh web process",
+                       AllOnes(samples, {"load." + size.label + ".again.fresh_process"}), "", "");
         }
     }
     table.Section("Program's own work per click, UI thread CPU (ms)");
@@ -322,8 +327,8 @@ int main(int argc, char** argv) {
     }
     table.Section("Copy once: one block, read by the engine in place");
     std::vector<std::string> allocNames;
-    std::vector<std::string> streamNames;
     std::vector<std::string> readerNames;
+    std::vector<std::string> straightNames;
     std::vector<std::string> textNames;
     for (const auto& [name, values] : samples) {
         const auto ends = [&](const std::string& tail) {
@@ -332,10 +337,10 @@ int main(int argc, char** argv) {
         };
         if (ends(".alloc_calls") || ends(".allocs_until_drawn")) {
             allocNames.push_back(name);
-        } else if (ends(".stream_over_block")) {
-            streamNames.push_back(name);
-        } else if (ends(".readers_over_block") || ends(".readers")) {
+        } else if (ends(".readers")) {
             readerNames.push_back(name);
+        } else if (ends(".straight_from_block")) {
+            straightNames.push_back(name);
         } else if (ends(".block_holds_text")) {
             textNames.push_back(name);
         }
@@ -343,8 +348,9 @@ int main(int argc, char** argv) {
     table.Text("One GlobalAlloc per click, none more until drawn", AllOnes(samples, allocNames),
                "1", "");
     table.Text("Block holds the memo's text and its zero", AllOnes(samples, textNames), "", "");
-    table.Text("Stream given to Load lies over that block", AllOnes(samples, streamNames), "", "");
-    table.Text("Engine reads one stream, over that block", AllOnes(samples, readerNames), "", "");
+    table.Text("Engine serves the document once per click", AllOnes(samples, readerNames), "", "");
+    table.Text("Every byte the engine reads comes straight out of that block (traced clicks)",
+               AllOnes(samples, straightNames), "", "");
     table.Section("Memory, whole process tree, resident MB");
     table.One("Idle after start", "mem.tree.idle_mb");
     table.One("  its processes' peaks, summed", "mem.tree.idle_mb.hwm");
@@ -375,10 +381,12 @@ int main(int argc, char** argv) {
         if (size.bytes < (10u << 20)) {
             continue;
         }
+        // The responsiveness target is set for the 10 MB page; larger ones have none.
+        const std::string target = size.bytes == (10u << 20) ? "≤ 100" : "";
         table.One(size.label + ": longest main-loop stall outside the memo read",
-                  "stall." + size.label + ".later_ms", "≤ 100");
+                  "stall." + size.label + ".later_ms", target);
         table.One(size.label + ": the click's own time outside the memo read",
-                  "stall." + size.label + ".later.click_outside_read_ms", "≤ 100");
+                  "stall." + size.label + ".later.click_outside_read_ms", target);
         table.One(size.label + ": the memo read itself", "stall." + size.label + ".later.read_ms");
     }
 

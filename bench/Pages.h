@@ -6,10 +6,6 @@
 
 namespace Bench {
 
-// From this size on, the control's engine gives the next page a fresh web process (its
-// FreshProcessThreshold), so a load that follows one of these is told apart from others.
-inline constexpr std::size_t FreshProcessBytes = 4 * 1024 * 1024;
-
 // A page of exactly `bytes` bytes (at least 16 kB): a long article of sections, each a heading
 // and paragraphs of four lines, with CR LF line breaks, the form the memo hands its text out
 // in, and plain ASCII, which reads the same in every ANSI code page. Paragraphs of a few lines

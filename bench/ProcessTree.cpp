@@ -1,11 +1,14 @@
 // Reads /proc: the parent of every process from its stat line, sizes from its status.
 #include "ProcessTree.h"
+#include "EventLoop.h"
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -99,6 +102,33 @@ bool ResetPeak(pid_t pid) {
     std::ofstream refs("/proc/" + std::to_string(pid) + "/clear_refs");
     refs << "5";
     return static_cast<bool>(refs.flush());
+}
+
+double RunUntilMemorySteady(pid_t root, std::chrono::milliseconds timeout,
+                            std::chrono::milliseconds steadyFor, double toleranceMb) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const long toleranceKb = static_cast<long>(toleranceMb * 1024);
+    // The samples of the last `steadyFor`, oldest first.
+    std::deque<std::pair<Clock::time_point, long>> recent;
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        recent.emplace_back(now, TreeRssKb(root));
+        while (now - recent.front().first > steadyFor) {
+            recent.pop_front();
+        }
+        const auto [low, high] =
+            std::minmax_element(recent.begin(), recent.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; });
+        const bool held = now - start >= steadyFor && high->second - low->second <= toleranceKb;
+        if (held) {
+            return std::chrono::duration<double, std::milli>(now - start).count();
+        }
+        if (now - start > timeout) {
+            return -1;
+        }
+        EventLoop::RunFor(std::chrono::milliseconds(100));
+    }
 }
 
 TreeSampler::TreeSampler(pid_t root, int intervalMs)

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,14 @@ Memory MemoryOf(pid_t pid);
 Memory MemoryOfTree(pid_t root);
 // Starts the process's peak resident size afresh from its current size.
 bool ResetPeak(pid_t pid);
+
+// Handles the main loop's events until the tree's resident size has held steady, within
+// `toleranceMb`, for `steadyFor`: what a page or a load left behind has then been freed or
+// kept, and a reading is no earlier than that. Answers the time it took in milliseconds, or -1
+// when the memory was still moving at the timeout.
+double RunUntilMemorySteady(pid_t root, std::chrono::milliseconds timeout,
+                            std::chrono::milliseconds steadyFor = std::chrono::milliseconds(1000),
+                            double toleranceMb = 2);
 
 // Samples the tree's summed resident size on a thread of its own, so the loop being measured
 // is not disturbed; the highest sum is the tree's peak, which per-process peaks would overstate

@@ -18,6 +18,7 @@
 #include "StallMeter.h"
 
 #include "browser/WebBrowserControl.h"
+#include "browser/WebProcessRecovery.h"
 #include "browser/webkit/WebKitEngine.h"
 #include "glibptr/GLibPtr.h"
 #include "vcl/SignalGuard.h"
@@ -28,12 +29,15 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -139,25 +143,25 @@ std::uint64_t Hash(const char* bytes, std::size_t length) {
 struct Loaded {
     double ms = 0;
     Bench::ClickSplit split;
-    bool streamOverBlock = false;
     bool blockHoldsText = false;
 };
 
 // One click of the button, as the user makes it, timed from the button's clicked signal to the
-// mark of the loaded page; `text` describes the memo's text, for the copy-once checks.
+// mark of the loaded page; `text` describes the memo's text, for the copy-once checks. A traced
+// click has the engine's reads watched, which slows them: its time is not one to record.
 Loaded LoadByClick(Bench::RenderedMark& mark, std::size_t textLength, std::uint64_t textHash,
-                   std::chrono::milliseconds timeout, Bench::StallMeter* meter = nullptr) {
+                   std::chrono::milliseconds timeout, Bench::StallMeter* meter = nullptr,
+                   bool traced = false) {
     mark.Arm();
     Loaded loaded;
     const std::int64_t clicked = Bench::MonotonicNs();
-    Bench::ClickProbe::Begin();
+    Bench::ClickProbe::Begin(traced);
     Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
     loaded.split = Bench::ClickProbe::End();
     CheckPending();
     if (meter != nullptr) {
         meter->Exclude(loaded.split.readBeginNs, loaded.split.readEndNs);
     }
-    loaded.streamOverBlock = loaded.split.streamOverBlock;
     loaded.blockHoldsText =
         loaded.split.block != nullptr && loaded.split.blockBytes == textLength + 1 &&
         Hash(static_cast<const char*>(loaded.split.block), textLength) == textHash &&
@@ -184,13 +188,50 @@ void RecordWork(const std::string& label, const Loaded& loaded) {
     Bench::Record("work." + label + ".copy_ms", split.copyMs);
     Bench::Record("work." + label + ".handover_ms", split.handOverMs);
     Bench::Record("work." + label + ".alloc_calls", split.allocCalls);
-    Bench::Record("work." + label + ".stream_over_block", loaded.streamOverBlock ? 1 : 0);
     Bench::Record("work." + label + ".block_holds_text", loaded.blockHoldsText ? 1 : 0);
     // Checked once the page is drawn, so the engine has read its stream by then.
     Bench::Record("work." + label + ".allocs_until_drawn",
                   Bench::ClickProbe::AllocCallsSinceBegin());
     Bench::Record("work." + label + ".readers", Bench::ClickProbe::ReadersSinceBegin());
-    Bench::Record("work." + label + ".readers_over_block", Bench::ClickProbe::ReadersOverBlock());
+}
+
+// A traced click, once its page is drawn: whether every byte WebKit read of the document was
+// copied into its read buffer straight out of the click's block, the whole text at least.
+void TracedClick(const std::string& label, Bench::RenderedMark& mark, std::size_t textLength,
+                 std::uint64_t textHash, std::chrono::milliseconds timeout) {
+    const Loaded loaded = LoadByClick(mark, textLength, textHash, timeout, nullptr, true);
+    RecordWork(label + ".traced", loaded);
+    const std::uint64_t read = Bench::ClickProbe::BytesRead();
+    const std::uint64_t straight = Bench::ClickProbe::BytesReadStraightFromBlock();
+    Bench::Record("work." + label + ".traced.bytes_read", static_cast<double>(read));
+    Bench::Record("work." + label + ".traced.bytes_straight_from_block",
+                  static_cast<double>(straight));
+    Bench::Record("work." + label + ".traced.straight_from_block",
+                  read >= textLength && straight >= read ? 1 : 0);
+}
+
+// Lets the memory settle before it is read: until the tree's resident size holds steady.
+void SettleMemory(const std::string& what) {
+    const double ms = Bench::RunUntilMemorySteady(getpid(), 60s);
+    Bench::Record("settle." + what + "_ms", ms);
+    if (ms < 0) {
+        Bench::Note(what + ": the memory was still moving after 60 s; read as it stood");
+    }
+}
+
+// The engine's web processes, which run under this process.
+std::vector<pid_t> WebProcesses() {
+    std::vector<pid_t> found;
+    for (pid_t pid : Bench::ProcessTree(getpid())) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string command;
+        std::getline(comm, command);
+        if (command.rfind("WebKitWebProces", 0) == 0) {
+            found.push_back(pid);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // The memo's read split apart outside a click: the toolkit's copy of its text, then the
@@ -256,7 +297,7 @@ void StartUpScenario(int later) {
     Bench::Record("start.first_frame_ms", SinceLaunch(marks.firstFrame));
     Bench::Record("start.activated_ms", SinceLaunch(marks.activated));
     Bench::Record("start.web_ready_ms", SinceLaunch(marks.webReady));
-    EventLoop::RunFor(1000ms);
+    SettleMemory("idle");
     RecordTree("mem.tree.idle_mb");
     Bench::Record("mem.ui.idle_mb", Bench::MemoryOf(getpid()).rssMb);
 
@@ -273,13 +314,16 @@ void StartUpScenario(int later) {
     Bench::Record("load.clock.first.ours_ms", first.ms);
     RecordWork("clock.first", first);
     Bench::Record("load.clock.elements.ours", static_cast<double>(mark.WaitForElements(10s)));
-    EventLoop::RunFor(1000ms);
+    SettleMemory("clock");
     RecordTree("mem.tree.clock_mb");
     for (int i = 0; i < later; ++i) {
         EventLoop::RunFor(100ms);
         const Loaded loaded = LoadByClick(mark, clock.size(), clockHash, 60s);
         Bench::Record("load.clock.later.ours_ms", loaded.ms);
         RecordWork("clock", loaded);
+    }
+    for (int i = 0; i < 2; ++i) {
+        TracedClick("clock", mark, clock.size(), clockHash, 60s);
     }
     RecordConversion("clock", 5);
 }
@@ -290,7 +334,7 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
     FirstClick();
     const std::string clock = MemoText();
     LoadByClick(mark, clock.size(), Hash(clock.data(), clock.size()), 60s);
-    EventLoop::RunFor(1000ms);
+    SettleMemory(label + ".idle");
     const double idleUi = Bench::MemoryOf(getpid()).rssMb;
     Bench::Record("mem.ui." + label + ".idle_mb", idleUi);
     RecordTree("mem.tree." + label + ".before_mb");
@@ -311,7 +355,10 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
     const double megabytes = static_cast<double>(bytes) / (1024.0 * 1024.0);
 
     for (int i = 0; i < count; ++i) {
-        const std::string suffix = i == 0 || bytes < Bench::FreshProcessBytes ? "later" : "again";
+        // After a page this large the engine gives the next one a fresh web process.
+        const bool again = i > 0 && bytes >= Platform::WebProcessRecovery::FreshProcessAfterBytes;
+        const std::string suffix = again ? "again" : "later";
+        const std::vector<pid_t> webBefore = WebProcesses();
         Bench::ResetPeak(getpid());
         Loaded loaded;
         double stall = 0;
@@ -324,6 +371,15 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
             treePeak = sampler.PeakMb();
         }
         const double peakUi = Bench::MemoryOf(getpid()).hwmMb;
+        if (again) {
+            // Served by a fresh process: none of the web processes there before is left.
+            const std::vector<pid_t> webAfter = WebProcesses();
+            std::vector<pid_t> kept;
+            std::set_intersection(webBefore.begin(), webBefore.end(), webAfter.begin(),
+                                  webAfter.end(), std::back_inserter(kept));
+            Bench::Record("load." + label + ".again.fresh_process",
+                          !webAfter.empty() && kept.empty() ? 1 : 0);
+        }
         Bench::Record("load." + label + "." + suffix + ".ours_ms", loaded.ms);
         RecordWork(label + "." + suffix, loaded);
         Bench::Record("stall." + label + "." + suffix + "_ms", stall);
@@ -342,9 +398,10 @@ void LoadScenario(std::size_t bytes, int count, const std::string& label) {
             Bench::Record("load." + label + ".elements.ours",
                           static_cast<double>(mark.WaitForElements(600s)));
         }
-        EventLoop::RunFor(1000ms);
+        SettleMemory(label + "." + suffix + ".after");
         RecordTree("mem.tree." + label + "." + suffix + ".after.ours_mb");
     }
+    TracedClick(label, mark, bytes, hash, 3600s);
     Bench::Record("mem.ui." + label + ".memo_L", (filledUi - idleUi) / megabytes);
     RecordConversion(label, 1);
     Bench::Record("memo." + label + ".round_trip", MemoText().size() == bytes ? 1 : 0);
@@ -367,7 +424,7 @@ void SoakScenario(int clicks) {
         LoadByClick(mark, clock.size(), hash, 60s);
         EventLoop::RunFor(20ms);
         if (i == 20 || i == clicks) {
-            EventLoop::RunFor(2000ms);
+            SettleMemory("soak" + std::to_string(i));
             const std::string at = std::to_string(i == 20 ? 20 : 200);
             RecordTree("mem.soak.tree" + at + "_mb");
             Bench::Record("mem.soak.ui" + at + "_mb", Bench::MemoryOf(getpid()).rssMb);

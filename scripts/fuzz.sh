@@ -11,13 +11,13 @@ seconds=${1:-600}
 shift || true
 scripts/setup.sh
 command -v clang++ >/dev/null || { echo "fuzz: clang is needed (apt-get install clang)" >&2; exit 1; }
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
 fi
+# Only the fuzz targets, and what they are made of: not the whole layer a second time.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]/%/_fuzzer}"
 mkdir -p build/fuzz/findings
 for target in "${targets[@]}"; do
   binary=$(find build/fuzz/fuzz -maxdepth 1 -name "${target}_fuzzer" -type f)

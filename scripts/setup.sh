@@ -18,6 +18,8 @@ PACKAGES=(
   adwaita-icon-theme
   # memory checking of the display-free tests; stacks of a program a test finds stuck
   valgrind gdb
+  # the fuzz targets, which the test command runs briefly: clang and its libFuzzer runtime
+  clang libclang-rt-dev
   # the code pages the tests switch between
   locales
   # a virtual display, its desktop settings (xrdb), and the tools that drive the program from

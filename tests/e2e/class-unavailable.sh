@@ -18,7 +18,7 @@ expect_report() {
     fail "$module: the first line doesn't name the exception, the module and an address"
   grep -qx "Class not registered." "$WORK/box.txt" ||
     fail "$module: no system text with its final period"
-  if xdotool search --name '^Form1$' >/dev/null 2>&1; then
+  if window_titled Form1 >/dev/null; then
     fail "$module: the main window was shown"
   fi
   xdotool windowactivate --sync "$box" 2>/dev/null || true

@@ -3,10 +3,6 @@
 # renders after the next click; closing ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
-readonly PANE=300x345+0+0
-readonly BUTTON_X=428 BUTTON_Y=260 # the middle of BitBtn1
-readonly MEMO_X=416 MEMO_Y=88      # inside Memo1
-
 start_program
 window=$(find_window Form1)
 

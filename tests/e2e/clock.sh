@@ -3,15 +3,12 @@
 # it, "OFF" empties the field, and the field takes neither the caret nor typed keys.
 source "$(dirname "$0")/lib.sh"
 
-readonly PANE=300x345+0+0
-readonly FIELD_TEXT=150x12+12+12 # inside the text field's border
-readonly BUTTON_X=428 BUTTON_Y=260
 readonly OFF_X=16 ON_X=58 SWITCH_Y=38
 readonly FIELD_X=90 FIELD_Y=18
 
 field_shot() {
   screenshot "$window" "$WORK/window.png"
-  region_of "$WORK/window.png" $FIELD_TEXT "$1"
+  region_of "$WORK/window.png" $CLOCK_FIELD_TEXT "$1"
 }
 
 field_is_empty() {
@@ -23,12 +20,12 @@ field_is_filled() {
   ! field_is_empty
 }
 
-# field_differs_from FILE: true when the field no longer shows what the shot in FILE shows.
-field_differs_from() {
+# field_renewed_since FILE: true when the field shows a time again, and not the one of the
+# shot in FILE: the next second's differs in a digit at least.
+field_renewed_since() {
   field_shot "$WORK/field.png"
-  local changed
-  changed=$(compare -metric AE "$1" "$WORK/field.png" null: 2>&1 || true)
-  [ "${changed%% *}" != 0 ]
+  below "$(white_share "$WORK/field.png")" 0.9 || return 1
+  below 10 "$(differing_pixels "$1" "$WORK/field.png")"
 }
 
 now_ms() {
@@ -53,7 +50,7 @@ fi
 within 10 field_is_filled || fail "the field stayed empty after on"
 field_shot "$WORK/first.png"
 keep_screenshot "$WORK/window.png" clock-running.png
-within 10 field_differs_from "$WORK/first.png" || fail "the time was not renewed"
+within 10 field_renewed_since "$WORK/first.png" || fail "the time was not renewed"
 
 click "$window" $OFF_X $SWITCH_Y
 within 10 field_is_empty || fail "OFF did not empty the field"

@@ -9,7 +9,6 @@ for how in close-request alt-f4; do
   echo "closing by $how"
   # Alt+F4 goes to whichever window has the focus, so the program's window must have it first.
   activate_window "$window"
-  sleep 0.5
   case $how in
     close-request) wmctrl -i -c "$window" ;;
     alt-f4) xdotool key alt+F4 ;;

@@ -2,6 +2,7 @@
 # that with-xvfb.sh provides (with a window manager), drive it with xdotool and wmctrl, and
 # look at it through screenshots. Sourced by each test; PROGRAM names the executable.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 : "${PROGRAM:?PROGRAM must name the htmlmemo executable}"
 WORK=$(mktemp -d)
@@ -29,11 +30,6 @@ finish() {
   fi
   rm -rf "$WORK"
   exit "$status"
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
 }
 
 # start_program [VAR=value ...]: starts the program in the background with extra environment.
@@ -74,17 +70,36 @@ describe_stuck_program() {
   fi
 }
 
-# find_window TITLE [SECONDS]: prints the id of the visible or iconic top-level window whose
-# title is exactly TITLE (xdotool matches case-insensitively and by substring, so recheck).
+# window_titled TITLE: prints the id of a window whose title is exactly TITLE (xdotool matches
+# case-insensitively and by substring, so each is checked again); false when there is none, and
+# a failure of the test when the X server can't be asked.
+window_titled() {
+  local title=$1 ids status id
+  # xdotool answers 1 both for "none found" and for its own failures, which say why on stderr.
+  # A window that goes away while xdotool walks the tree fails a search now and then, so a
+  # search is tried again a few times before its failure fails the test.
+  for _ in 1 2 3 4 5; do
+    status=0
+    ids=$(xdotool search --name "^${title}\$" 2>"$WORK/xdotool.err") || status=$?
+    [ "$status" != 0 ] && [ -s "$WORK/xdotool.err" ] || break
+  done
+  [ "$status" = 0 ] || [ ! -s "$WORK/xdotool.err" ] ||
+    fail "xdotool could not search the windows: $(cat "$WORK/xdotool.err")"
+  for id in $ids; do
+    if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# find_window TITLE [SECONDS]: prints the id of the window whose title is exactly TITLE, once
+# there is one.
 find_window() {
-  local title=$1 deadline=$((SECONDS + ${2:-30})) id
+  local title=$1 deadline=$((SECONDS + ${2:-30}))
   while [ $SECONDS -lt $deadline ]; do
-    for id in $(xdotool search --name "^${title}\$" 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
-        echo "$id"
-        return 0
-      fi
-    done
+    window_titled "$title" && return 0
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before showing '$title'"
     sleep 0.1
   done
@@ -124,9 +139,12 @@ describe_window() {
     "$(xwininfo -id "$1" | grep 'Map State')"
 }
 
-# screenshot ID FILE: the window's client area as a PNG.
+# screenshot ID FILE: the window's client area as a PNG; a failed screenshot fails the test, so
+# that no earlier one is looked at in its place.
 screenshot() {
-  import -window "$1" "$2"
+  rm -f "$2"
+  import -window "$1" "$2" 2>"$WORK/import.err" ||
+    fail "no screenshot of window $1: $(cat "$WORK/import.err")"
 }
 
 # activate_window ID: gives the window the focus, as a click on it would, and fails the test
@@ -165,38 +183,64 @@ copy_message_box() {
 # region_of WINDOW_SHOT CROP OUT: cuts the region (WxH+X+Y, in client coordinates) out of a
 # window screenshot.
 region_of() {
-  convert "$1" -crop "$2" +repage "$3"
+  convert "$1" -crop "$2" +repage "$3" || fail "could not cut $2 out of $1"
 }
 
 # white_share FILE: the share of (nearly) white pixels in an image, 0 to 1.
 white_share() {
-  convert "$1" -colorspace Gray -threshold 97% -format "%[fx:mean]" info:
+  measured convert "$1" -colorspace Gray -threshold 97% -format "%[fx:mean]" info:
 }
 
 # colour_share FILE COLOUR: the share of pixels close to the colour, 0 to 1.
 colour_share() {
-  convert "$1" -fuzz 15% -fill black +opaque "$2" -fill white -opaque "$2" \
+  measured convert "$1" -fuzz 15% -fill black +opaque "$2" -fill white -opaque "$2" \
     -colorspace Gray -format "%[fx:mean]" info:
 }
 
-# below A B: true when the number A is less than B.
-below() {
-  awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'
+# Where the window's controls are at 96 pixels per inch, in client coordinates: the pane, the
+# middle of the button, and a point inside the memo.
+readonly PANE=300x345+0+0
+readonly BUTTON_X=428 BUTTON_Y=260
+readonly MEMO_X=416 MEMO_Y=88
+# The clock page as the pane draws it there: the inside of the text field and the field with
+# its border, and the Chinese labels of the two switches.
+readonly CLOCK_FIELD_TEXT=150x12+12+12 CLOCK_FIELD_BOX=180x24+4+4
+readonly CLOCK_LABEL_OFF=16x16+28+30 CLOCK_LABEL_ON=16x16+70+30
+
+# white_share_of SHOT REGION: the white share of a region of a window screenshot.
+white_share_of() {
+  region_of "$1" "$2" "$WORK/region.png"
+  white_share "$WORK/region.png"
 }
 
-# until_page_shows WINDOW COMMAND...: runs COMMAND (a click on the button, a key) about once a
-# second until the pane at $PANE shows a page, and leaves the last screenshot in
-# $WORK/window.png; fails when no page comes. The first press only starts the pane's first
-# navigation; pressing on until the page shows is what a user does.
+# clock_page_drawn SHOT: true when the window screenshot shows the clock page in the pane: a
+# white page with the empty text field in its border and both switches' labels drawn. An error
+# page, or any other page, draws none of these where they are.
+clock_page_drawn() {
+  below 0.9 "$(white_share_of "$1" $PANE)" &&
+    ! below "$(white_share_of "$1" $CLOCK_FIELD_TEXT)" 0.999 &&
+    below "$(white_share_of "$1" $CLOCK_FIELD_BOX)" 0.99 &&
+    below "$(white_share_of "$1" $CLOCK_LABEL_OFF)" 0.9 &&
+    below 0.2 "$(white_share_of "$1" $CLOCK_LABEL_OFF)" &&
+    below "$(white_share_of "$1" $CLOCK_LABEL_ON)" 0.9 &&
+    below 0.2 "$(white_share_of "$1" $CLOCK_LABEL_ON)"
+}
+
+# until_page_shows WINDOW COMMAND...: runs COMMAND (a click on the button, a key) until the
+# pane shows the clock page, looking for it after each press, and leaves the last screenshot
+# in $WORK/window.png; false when the page never comes. The first press only starts the pane's
+# first navigation; pressing on until the page shows is what a user does.
 until_page_shows() {
-  local window=$1
+  local window=$1 deadline
   shift
   for _ in $(seq 1 20); do
     "$@"
-    sleep 1
-    screenshot "$window" "$WORK/window.png"
-    region_of "$WORK/window.png" $PANE "$WORK/pane.png"
-    below "$(white_share "$WORK/pane.png")" 0.995 && return 0
+    deadline=$((SECONDS + 3))
+    while [ $SECONDS -lt $deadline ]; do
+      screenshot "$window" "$WORK/window.png"
+      clock_page_drawn "$WORK/window.png" && return 0
+      sleep 0.2
+    done
   done
   return 1
 }
@@ -207,11 +251,11 @@ until_page_shows() {
 pane_colour_share() {
   local share=0
   for _ in $(seq 1 "$4"); do
-    sleep 0.5
     screenshot "$1" "$WORK/window.png"
     region_of "$WORK/window.png" $PANE "$WORK/pane.png"
     share=$(colour_share "$WORK/pane.png" "$2")
     below "$3" "$share" && break
+    sleep 0.5
   done
   echo "$share"
 }

@@ -6,9 +6,6 @@
 # process stays.
 source "$(dirname "$0")/lib.sh"
 
-readonly PANE=300x345+0+0
-readonly BUTTON_X=428 BUTTON_Y=260 # the middle of BitBtn1
-readonly MEMO_X=416 MEMO_Y=88      # inside Memo1
 readonly STORING_PAGE="<body><script>localStorage.setItem('k','v');sessionStorage.setItem('k','v');\
 document.cookie='c=1; max-age=9999';var q=indexedDB.open('d');\
 q.onupgradeneeded=function(){q.result.createObjectStore('s')};\
@@ -71,9 +68,12 @@ run_once() {
     left=$(find "$home" "$tmp" -mindepth 1)
   fi
   [ -z "$left" ] || fail "$mode: files left behind:"$'\n'"$left"
-  # Whatever names the program's process in the shared temporary folder is its own.
-  left=$(find /tmp -maxdepth 2 -regextype egrep -regex ".*[^0-9]$pid([^0-9][^/]*)?" 2>/dev/null ||
-    true)
+  # Whatever names the program's process in the shared temporary folder is its own. Other
+  # programs' files may go while find looks at them; any other error fails the test.
+  left=$(find /tmp -maxdepth 2 -regextype egrep -regex ".*[^0-9]$pid([^0-9][^/]*)?" \
+    2>"$WORK/find.err") ||
+    ! grep -v 'No such file or directory' "$WORK/find.err" >&2 ||
+    fail "$mode: find could not look through /tmp"
   [ -z "$left" ] || fail "$mode: left in /tmp:"$'\n'"$left"
   echo "$mode: nothing left"
 }

@@ -3,8 +3,12 @@
 # with the window not shown, anything else, or none, shows it at its stored place and size.
 source "$(dirname "$0")/lib.sh"
 
+# viewable ID: whether the window is mapped and all its ancestors are; a window xwininfo can't
+# look at fails the test, rather than reading as one not shown.
 viewable() {
-  [[ $(xwininfo -id "$1") == *IsViewable* ]]
+  local info
+  info=$(xwininfo -id "$1" 2>&1) || fail "xwininfo could not look at window $1: $info"
+  [[ $info == *IsViewable* ]]
 }
 
 maximised() {

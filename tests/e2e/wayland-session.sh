@@ -44,8 +44,9 @@ start_program DISPLAY="$XWAYLAND" WAYLAND_DISPLAY=wayland-htmlmemo WAYLAND_DEBUG
 window=$(DISPLAY=$XWAYLAND find_window Form1)
 [[ $(DISPLAY=$XWAYLAND xprop -id "$window" WM_CLASS) == *'"htmlmemo"'* ]] ||
   fail "with Weston and XWayland: Form1 on the X display is not the program's"
-grep -q 'set_title("Form1")' "$WORK/program.log" &&
+if has_line 'set_title\("Form1"\)' "$WORK/program.log"; then
   fail "with Weston and XWayland: the program made a Wayland toplevel"
+fi
 # Weston's window manager offers no close request from outside.
 kill "$PROGRAM_PID"
 wait_exit

@@ -9,10 +9,7 @@ build=$1 app_id=$2 source=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$source/tests/support/checks.sh"
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 
@@ -61,8 +58,8 @@ grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo's id is not $app_id
 # The icon is the program's own picture, pixel for pixel, at the size the .ico holds.
 icon=$root/usr/share/icons/hicolor/32x32/apps/$app_id.png
 [ "$(identify -format '%m %wx%h' "$icon")" = "PNG 32x32" ] || fail "the icon is not a 32x32 PNG"
-differing=$(compare -metric AE "$source/src/htmlmemo.ico" "$icon" null: 2>&1 || true)
-[ "${differing%% *}" = 0 ] || fail "the icon differs from src/htmlmemo.ico in $differing pixels"
+differing=$(differing_pixels "$source/src/htmlmemo.ico" "$icon")
+[ "$differing" = 0 ] || fail "the icon differs from src/htmlmemo.ico in $differing pixels"
 
 # The screenshot the metainfo shows is the README's, at the release's tag.
 url=$(sed -n 's|.*<image type="source"[^>]*>\(.*\)</image>.*|\1|p' "$metainfo")

@@ -10,13 +10,14 @@
 set -euo pipefail
 package_dir=$1 app_id=$2 source_dir=$3 build_dir=$4
 
+source "$source_dir/tests/support/checks.sh"
+
 # Outside the namespace: check what the throwaway root needs, then run this script again in a
 # mount namespace of its own. Its mounts vanish with it; only the empty mount point is left.
 if [ -z "${HTMLMEMO_THROWAWAY_ROOT:-}" ]; then
-  if [ "$(id -u)" != 0 ] || ! unshare --mount true 2>/dev/null; then
-    echo "SKIP: mounting a throwaway root needs root and mount namespaces"
-    exit 77
-  fi
+  [ "$(id -u)" = 0 ] || skip_or_fail mount-namespaces "mounting a throwaway root needs root"
+  why=$(unshare --mount true 2>&1) ||
+    skip_or_fail mount-namespaces "mounting a throwaway root needs a mount namespace: $why"
   mount_point=$(mktemp -d)
   status=0
   HTMLMEMO_THROWAWAY_ROOT=$mount_point unshare --mount --propagation private \
@@ -27,12 +28,6 @@ fi
 
 PROGRAM=htmlmemo # what lib.sh's messages name; the program starts below, in the root
 source "$source_dir/tests/e2e/lib.sh"
-
-readonly PANE=300x345+0+0
-readonly FIELD_TEXT=150x12+12+12 # inside the clock page's text field
-readonly FIELD_BOX=180x24+4+4    # the field with its border
-readonly LABEL_OFF=16x16+28+30 LABEL_ON=16x16+70+30 # the Chinese labels of the two switches
-readonly BUTTON_X=428 BUTTON_Y=260
 
 # What this system's own dpkg says of htmlmemo, which the test must not change.
 system_status=$(dpkg-query -W -f='${Status}' htmlmemo 2>/dev/null || true)
@@ -82,15 +77,26 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 
 # The program runs in the root through bubblewrap, not chroot: the kernel lets no chrooted
 # process make the namespaces of the engine's own sandbox, and bubblewrap's root is a real one.
-elsewhere=/var/tmp/htmlmemo-elsewhere
-mkdir -p "$root$elsewhere"
 # The display's socket is bound in as itself: a socket seen through the overlay takes no
 # connections, and the engine's sandbox reaches the display by that path alone.
-bwrap --bind "$root" / --dev-bind /dev /dev --bind /proc /proc --bind /sys /sys \
-  --bind /tmp/.X11-unix /tmp/.X11-unix --chdir "$elsewhere" --die-with-parent --clearenv \
-  --setenv PATH /usr/local/bin:/usr/bin:/bin --setenv HOME /root --setenv LANG C.UTF-8 \
-  --setenv DISPLAY "$DISPLAY" --setenv NO_AT_BRIDGE 1 --setenv GTK_A11Y none \
-  /bin/sh -c "exec $command" >"$WORK/program.log" 2>&1 &
+in_program_root=(bwrap --bind "$root" / --dev-bind /dev /dev --bind /proc /proc --bind /sys /sys
+  --bind /tmp/.X11-unix /tmp/.X11-unix --die-with-parent --clearenv
+  --setenv PATH /usr/local/bin:/usr/bin:/bin --setenv HOME /root --setenv LANG C.UTF-8)
+
+# Whether the engine's sandbox can be expected where the program runs: bubblewrap tried there
+# with the namespaces a sandbox makes, apart from whatever the program concludes.
+sandbox_trial=$("${in_program_root[@]}" bwrap --ro-bind / / --dev /dev --proc /proc --unshare-all \
+  --die-with-parent /bin/true 2>&1) && sandbox=yes || sandbox=no
+if [ "$sandbox" = no ]; then
+  expected sandbox &&
+    fail "this machine is declared to run the engine's sandbox, but bwrap failed: $sandbox_trial"
+  echo "SKIP: the web process's sandbox is not checked; bwrap fails here: $sandbox_trial"
+fi
+
+elsewhere=/var/tmp/htmlmemo-elsewhere
+mkdir -p "$root$elsewhere"
+"${in_program_root[@]}" --chdir "$elsewhere" --setenv DISPLAY "$DISPLAY" --setenv NO_AT_BRIDGE 1 \
+  --setenv GTK_A11Y none /bin/sh -c "exec $command" >"$WORK/program.log" 2>&1 &
 PROGRAM_PID=$! # bubblewrap, which ends with the program's exit code
 window=$(find_window Form1 60)
 
@@ -104,61 +110,62 @@ cmp -s "/proc/$pid/exe" "$root/usr/bin/htmlmemo" ||
 # itself runs in a chroot.
 [ "/proc/$pid/cwd" -ef "$root$elsewhere" ] ||
   fail "the program runs in $(readlink "/proc/$pid/cwd"), not $elsewhere"
-# Where bubblewrap works on this system, the installed program's pages run in its sandbox too.
-if bwrap --ro-bind / / --dev /dev --proc /proc --unshare-all --die-with-parent /bin/true \
-  2>/dev/null &&
-  grep -q "without the engine's sandbox" "$WORK/program.log"; then
-  fail "the installed program runs pages without the sandbox: $(cat "$WORK/program.log")"
-fi
 # A launcher knows the window as the entry's by its class, the second of WM_CLASS's strings.
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
 [ "$class" = "$wm_class" ] || fail "the window's class is '$class', the entry says '$wm_class'"
 
-pane_share() {
-  region_of "$WORK/window.png" "$1" "$WORK/region.png"
-  white_share "$WORK/region.png"
-}
-
 # The pane after the first click's navigation: an empty white page.
 pane_is_blank() {
   screenshot "$window" "$WORK/window.png"
-  ! below "$(pane_share $PANE)" 0.999
+  ! below "$(white_share_of "$WORK/window.png" $PANE)" 0.999
 }
 
-# The clock page: a white page with an empty text field in its border and both switches'
-# labels drawn.
 page_rendered() {
   screenshot "$window" "$WORK/window.png"
-  below 0.9 "$(pane_share $PANE)" &&
-    ! below "$(pane_share $FIELD_TEXT)" 0.999 &&
-    below "$(pane_share $FIELD_BOX)" 0.99 &&
-    below "$(pane_share $LABEL_OFF)" 0.9 && below 0.2 "$(pane_share $LABEL_OFF)" &&
-    below "$(pane_share $LABEL_ON)" 0.9 && below 0.2 "$(pane_share $LABEL_ON)"
+  clock_page_drawn "$WORK/window.png"
 }
 
-# wait_for CONDITION SECONDS: polls until the condition holds; false when time runs out.
-wait_for() {
-  local deadline=$((SECONDS + $2))
-  until "$1"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.5
-  done
+# sandboxed PID: true when each of the program's web processes runs under a bubblewrap that the
+# program started, between it and the program.
+sandboxed() {
+  local processes web pid confined
+  processes=$(ps -e -o pid=,ppid=,comm=) || fail "ps could not list the processes"
+  web=$(awk -v program="$1" '
+    { parent[$1] = $2; name[$1] = $3 }
+    END {
+      for (p in name) {
+        if (name[p] !~ /^WebKitWebProces/) continue
+        under = 0; confined = 0
+        for (a = parent[p]; a > 1; a = parent[a]) {
+          if (a == program) { under = 1; break }
+          if (name[a] == "bwrap") confined = 1
+        }
+        if (under) print p, confined
+      }
+    }' <<<"$processes")
+  [ -n "$web" ] || fail "the program has no web process"
+  while read -r pid confined; do
+    [ "$confined" = 1 ] || { echo "web process $pid runs unconfined" >&2; return 1; }
+  done <<<"$web"
 }
 
 # The first click gives the pane its first document; the second renders the memo's page. Under
 # load a second click can still beat the first navigation, so a user would click once more.
 click "$window" $BUTTON_X $BUTTON_Y
-wait_for pane_is_blank 60 || fail "the first click did not give the pane a blank page"
+within 60 pane_is_blank || fail "the first click did not give the pane a blank page"
 shown=no
 for _ in 1 2 3; do
   click "$window" $BUTTON_X $BUTTON_Y
-  if wait_for page_rendered 30; then
+  if within 30 page_rendered; then
     shown=yes
     break
   fi
 done
 keep_screenshot "$WORK/window.png" installed-program.png
 [ "$shown" = yes ] || fail "the clock page never showed in the pane"
+# Where bubblewrap works where the program runs, the installed program's pages run in its
+# sandbox.
+[ "$sandbox" = no ] || sandboxed "$pid" || fail "the installed program runs pages unconfined"
 
 wmctrl -i -c "$window"
 wait_exit 60

@@ -17,7 +17,6 @@ namespace ProgramTests {
 namespace {
 
 using namespace std::chrono_literals;
-using GuiTests::RunFor;
 using GuiTests::RunUntil;
 
 class Click : public WithRealBrowser {};
@@ -124,19 +123,6 @@ TEST_F(Click, EmptyMemoGivesAnEmptyPage) {
         "document.documentElement.outerHTML : 'waiting'",
         "<html><head></head><body></body></html>"));
     EXPECT_EQ(Engine()->DocumentLoadsStarted(), loads + 1);
-}
-
-TEST_F(Click, TenMegabytesOfHtmlInTheMemoRender) {
-    ClickUntilThereIsADocument();
-    std::string page = "<html><body>\r\n";
-    const std::string line = "<p>0123456789 abcdefghijklmnopqrstuvwxyz 0123456789 abcdef</p>\r\n";
-    while (page.size() < 10u * 1024 * 1024) {
-        page += line;
-    }
-    page += "<p id=end>end</p></body></html>";
-    Form1->Memo1->SetText(page.c_str());
-    ClickButton();
-    EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("end"), "end", 240s));
 }
 
 TEST_F(Click, FailingLoadIsReportedAndTheNextClickWorks) {

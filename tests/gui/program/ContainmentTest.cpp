@@ -2,9 +2,12 @@
 // about:blank page. Each page reports by its title whether it got what it reached for.
 #include "ProgramFixture.h"
 
+#include "Expected.h"
 #include "PageScript.h"
 #include "Processes.h"
-#include "browser/webkit/Sandbox.h"
+#include "glibptr/GLibPtr.h"
+
+#include <glib.h>
 
 #include <ostream>
 
@@ -80,10 +83,11 @@ TEST_F(WithRealBrowser, NewWindowsOfThePageAddNoWindowOfTheProgram) {
             "document.title = 'done';</script>");
     ClickButton();
     ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.title", "done"));
-    // FIXME: a fixed wait. The engine asks about the link's new window on its own time, after
-    // the script has gone on, and nothing tells when it has been refused; so the windows are
-    // counted once the engine has had time to ask.
-    Pump(500ms);
+    // What the web process asks about the page's new windows, it asks before it answers a
+    // script that the page ran on to: the answer "done" comes after any question about them.
+    // What a reply allowing one would start comes in turn before the answer to one more
+    // script, and so before the windows are counted.
+    ASSERT_TRUE(GuiTests::EvaluateScript(View(), "document.title").has_value());
     EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows);
 }
 
@@ -98,12 +102,55 @@ bool RunsUnderBubblewrap(pid_t pid) {
     return false;
 }
 
-TEST_F(WithRealBrowser, WebProcessRunsInTheSandboxWhereTheSystemOffersOne) {
+// Whether bubblewrap makes the namespaces of a sandbox on this machine, tried here with the
+// machine's own bwrap, apart from whatever the program concluded: empty when it does, else
+// what stood in its way.
+std::string WhyBubblewrapFails() {
+    const char* arguments[] = {"bwrap",
+                               "--ro-bind",
+                               "/",
+                               "/",
+                               "--dev",
+                               "/dev",
+                               "--proc",
+                               "/proc",
+                               "--unshare-all",
+                               "--die-with-parent",
+                               "/bin/true",
+                               nullptr};
+    gchar* errors = nullptr;
+    gint status = -1;
+    GError* failure = nullptr;
+    const gboolean spawned =
+        g_spawn_sync(nullptr, const_cast<gchar**>(arguments), nullptr,
+                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL),
+                     nullptr, nullptr, nullptr, &errors, &status, &failure);
+    const Platform::GCharPtr errorText(errors);
+    const Platform::GErrorPtr error(failure);
+    if (!spawned) {
+        return std::string("bwrap could not be started: ") + error->message;
+    }
+    if (!g_spawn_check_wait_status(status, nullptr)) {
+        return "bwrap failed here: " + std::string(errorText ? errorText.get() : "");
+    }
+    return "";
+}
+
+// Where the machine can run bubblewrap, or CI declares that it can, page content runs in the
+// sandbox; anywhere else the test can't tell a missing sandbox from a refused one, and skips.
+TEST_F(WithRealBrowser, WebProcessRunsInTheSandboxWhereTheMachineOffersOne) {
+    const std::string whyNot = WhyBubblewrapFails();
+    if (!whyNot.empty()) {
+        if (GuiTests::Expected("sandbox")) {
+            FAIL() << "this machine is declared to run the engine's sandbox, but " << whyNot;
+        }
+        GTEST_SKIP() << "no sandbox can be expected: " << whyNot;
+    }
     ClickUntilThereIsADocument();
     const std::vector<pid_t> processes = GuiTests::DescendantsNamed("WebKitWebProces");
     ASSERT_FALSE(processes.empty());
     for (pid_t pid : processes) {
-        EXPECT_EQ(RunsUnderBubblewrap(pid), Platform::SandboxWorks()) << "web process " << pid;
+        EXPECT_TRUE(RunsUnderBubblewrap(pid)) << "web process " << pid << " runs unconfined";
     }
 }
 

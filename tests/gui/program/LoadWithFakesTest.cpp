@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace ProgramTests {
 namespace {
@@ -52,8 +54,16 @@ TEST_F(Load, WithoutADocumentNothingIsAllocatedOrRaised) {
     EXPECT_TRUE(document.log.empty());
 }
 
-TEST_F(Load, TheDocumentGetsTheTextThenZeroBytesFromOneBlock) {
-    const std::string text = "<p>caf\xE9</p>\r\n<p>two</p>\r\n";
+struct TextCase {
+    const char* name;
+    std::string text;
+    friend std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.name; }
+};
+
+class LoadedText : public Load, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(LoadedText, TheDocumentGetsTheTextThenZeroBytesFromOneBlock) {
+    const std::string& text = GetParam().text;
     const auto allocations = KernelTesting::GlobalAllocCalls();
     LoadHtmlIntoBrowser(browser.get(), text.c_str());
     EXPECT_EQ(KernelTesting::GlobalAllocCalls(), allocations + 1) << "one block per load";
@@ -68,11 +78,11 @@ TEST_F(Load, TheDocumentGetsTheTextThenZeroBytesFromOneBlock) {
                    "Release document", "document gone, block freed"}));
 }
 
-TEST_F(Load, EmptyTextGivesOneZeroByte) {
-    LoadHtmlIntoBrowser(browser.get(), "");
-    EXPECT_EQ(document.blockSize, 1u);
-    EXPECT_EQ(document.received, std::string(1, '\0'));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LoadedText,
+    testing::Values(TextCase{"LinesAndAByteAbove127", "<p>caf\xE9</p>\r\n<p>two</p>\r\n"},
+                    TextCase{"EmptyTextGivesOneZeroByte", ""}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -167,24 +177,35 @@ TEST(ReportText, WhatTheUserReadsForTheFailures) {
 
 // ---- the click ----------------------------------------------------------------------------
 
-TEST_F(WithFakeBrowser, ClickNavigatesThenLoadsTheMemosWholeText) {
+struct MemoCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string received; // what the document reads: the memo's text, then the block's zero
+    friend std::ostream& operator<<(std::ostream& out, const MemoCase& c) { return out << c.name; }
+};
+
+class ClickWithMemo : public WithFakeBrowser, public testing::WithParamInterface<MemoCase> {};
+
+TEST_P(ClickWithMemo, NavigatesThenLoadsTheMemosWholeText) {
     CreateForm1();
     Form1->Memo1->Lines->Clear();
-    Form1->Memo1->Lines->Add("<p>one</p>");
-    Form1->Memo1->Lines->Add("<p>two</p>");
+    for (const std::string& line : GetParam().lines) {
+        Form1->Memo1->Lines->Add(line.c_str());
+    }
     calls.clear();
     Form1->BitBtn1Click(Form1->BitBtn1);
     EXPECT_EQ(calls, (Log{"Navigate about:blank", "Document"}));
     EXPECT_TRUE(navigateArgumentsMissing);
-    EXPECT_EQ(document.received, std::string("<p>one</p>\r\n<p>two</p>\r\n\0", 25));
+    EXPECT_EQ(document.received, GetParam().received);
 }
 
-TEST_F(WithFakeBrowser, ClickWithAnEmptyMemoLoadsOneZeroByte) {
-    CreateForm1();
-    Form1->Memo1->Lines->Clear();
-    Form1->BitBtn1Click(Form1->BitBtn1);
-    EXPECT_EQ(document.received, std::string(1, '\0'));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Memos, ClickWithMemo,
+    testing::Values(MemoCase{"TwoLines",
+                             {"<p>one</p>", "<p>two</p>"},
+                             std::string("<p>one</p>\r\n<p>two</p>\r\n\0", 25)},
+                    MemoCase{"EmptyMemoLoadsOneZeroByte", {}, std::string(1, '\0')}),
+    [](const testing::TestParamInfo<MemoCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WithFakeBrowser, FailingClickStillNavigatedAndLeavesNothingBehind) {
     CreateForm1();

@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ProgramTests {
 namespace {
@@ -247,10 +248,8 @@ protected:
 };
 
 TEST_P(PaneDrawing, ThePageSitsAtThePanesTopLeftAtEveryScrollOffset) {
-    const bool scrolls = FarX() > 0 || FarY() > 0;
-    if (PixelsPerInch > 96 || GetParam().smaller != SizeCase::Never) {
-        ASSERT_TRUE(scrolls) << "the controls fit, so nothing would scroll";
-    }
+    ASSERT_GT(FarX(), 5) << "the controls fit across, so the window would not scroll";
+    ASSERT_GT(FarY(), 5) << "the controls fit down, so the window would not scroll";
     ExpectFieldAtTheTopLeft("unscrolled");
     const Shot reference;
     const Geometry unscrolled = CurrentGeometry();
@@ -300,10 +299,8 @@ TEST_P(PaneDrawing, AClickWhereTheOnSwitchIsDrawnStartsTheClockWhileScrolled) {
     // Scrolled as far as the switch still shows, so the click lands where the page was drawn
     // away from where the pane's corner is.
     ScrollTo(std::min(FarX(), switchX - 6), std::min(FarY(), switchY - 6));
-    if (PixelsPerInch > 96 || GetParam().smaller != SizeCase::Never) {
-        ASSERT_GT(Platform::ClientAreaOf(*Form1).GetScrollX(), 0);
-        ASSERT_GT(Platform::ClientAreaOf(*Form1).GetScrollY(), 0);
-    }
+    ASSERT_GT(Platform::ClientAreaOf(*Form1).GetScrollX(), 0) << "the window did not scroll";
+    ASSERT_GT(Platform::ClientAreaOf(*Form1).GetScrollY(), 0) << "the window did not scroll";
     ExpectSamePage(reference, unscrolled, "scrolled to the switch");
     const Geometry g = CurrentGeometry();
     ClickAt(g.pane.x + switchX, g.pane.y + switchY);
@@ -314,10 +311,19 @@ TEST_P(PaneDrawing, AClickWhereTheOnSwitchIsDrawnStartsTheClockWhileScrolled) {
                                         "ticked", 10s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PaneDrawing,
-                         testing::Values(SizeCase{"StoredSize", SizeCase::Never},
-                                         SizeCase{"SmallerBeforeThePage", SizeCase::BeforeThePage},
-                                         SizeCase{"SmallerAfterThePage", SizeCase::AfterThePage}),
+// At its stored size the window scrolls only where the desktop's resolution makes the controls
+// larger than at 96 pixels per inch; where nothing scrolls, every offset would be compared with
+// itself.
+std::vector<SizeCase> SizesThatScroll() {
+    std::vector<SizeCase> sizes{{"SmallerBeforeThePage", SizeCase::BeforeThePage},
+                                {"SmallerAfterThePage", SizeCase::AfterThePage}};
+    if (PixelsPerInch > 96) {
+        sizes.insert(sizes.begin(), {"StoredSize", SizeCase::Never});
+    }
+    return sizes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PaneDrawing, testing::ValuesIn(SizesThatScroll()),
                          [](const testing::TestParamInfo<SizeCase>& info) {
                              return std::string(info.param.name);
                          });

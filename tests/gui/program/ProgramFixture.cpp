@@ -10,8 +10,40 @@
 #include "vcl/gtk/GtkControl.h"
 
 #include <clocale>
+#include <exception>
 
 namespace ProgramTests {
+
+namespace {
+
+// Fails the test for the exception being handled, which a handler raised and nothing reported.
+void FailForCurrentException() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ADD_FAILURE() << "a handler raised " << e.ClassName().str() << " \"" << e.Message.str()
+                      << "\", and nothing reported it";
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "a handler raised \"" << e.what() << "\", and nothing reported it";
+    } catch (...) {
+        ADD_FAILURE() << "a handler raised an unknown exception, and nothing reported it";
+    }
+}
+
+// Takes every exception a handler raised that nothing reported, and fails the test for each:
+// a test that drives the loop itself, rather than through the program's message loop, would
+// otherwise never see an exception raised in a key, focus or resize handler meanwhile.
+void ExpectNoPendingException() {
+    while (std::exception_ptr pending = Platform::TakePendingException()) {
+        try {
+            std::rethrow_exception(pending);
+        } catch (...) {
+            FailForCurrentException();
+        }
+    }
+}
+
+} // namespace
 
 void WithFakeBrowser::SetUp() {
     Platform::RegisterFontAliases();
@@ -58,8 +90,7 @@ void WithFakeBrowser::TearDown() {
     GuiTests::UnregisterFakeBrowser();
     EXPECT_EQ(document.references, 0u) << "document references left";
     EXPECT_EQ(document.persist.references, 0u) << "persistence references left";
-    while (Platform::TakePendingException()) {
-    }
+    ExpectNoPendingException();
 }
 
 void WithFakeBrowser::CreateForm1() {
@@ -90,8 +121,7 @@ void WithRealBrowser::TearDown() {
     Form1 = nullptr;
     EXPECT_EQ(Platform::LiveComObjects(), 0u) << "COM objects outlive the window";
     OleUninitialize();
-    while (Platform::TakePendingException()) {
-    }
+    ExpectNoPendingException();
     std::setlocale(LC_ALL, savedLocale_.c_str());
 }
 
@@ -124,7 +154,13 @@ void WithRealBrowser::HandleMessages() {
     try {
         Application->ProcessMessages();
     } catch (...) {
-        Application->HandleException(Application);
+        // The program's loop shows the report in a message box, which waits for an answer: a
+        // test that expects one has an answerer waiting, and any other test fails at once.
+        if (GuiTests::MessageBoxAnswerer::AnyWaiting()) {
+            Application->HandleException(Application);
+        } else {
+            FailForCurrentException();
+        }
     }
 }
 

@@ -54,12 +54,14 @@ protected:
     static Platform::WebKitEngine* Engine();
     static WebKitWebView* View();
 
-    // Handles messages as the program's loop does, reporting what escapes a handler.
+    // Handles messages as the program's loop does (see HandleMessages).
     static void Pump(std::chrono::milliseconds duration);
     // The same until `done` answers true or `timeout` passes; answers whether it came true.
     static bool PumpUntil(const std::function<bool()>& done,
                           std::chrono::milliseconds timeout = std::chrono::seconds(30));
-    // Handles the messages waiting now, reporting what escapes a handler.
+    // Handles the messages waiting now. What escapes a handler goes to the program's report,
+    // a message box, where a test has a MessageBoxAnswerer waiting for it, and fails the test
+    // anywhere else, rather than wait for an answer that never comes.
     static void HandleMessages();
     // A click on the button, as the user makes it: through the toolkit's own signal.
     static void ClickButton();

@@ -113,9 +113,11 @@ bool ThemeDraws(Gtk::Image& image, const Glib::ustring& name) {
 
 MessageBoxAnswerer::MessageBoxAnswerer() {
     timer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MessageBoxAnswerer::Poll), 20);
+    ++live_;
 }
 
 MessageBoxAnswerer::~MessageBoxAnswerer() {
+    --live_;
     timer_.disconnect();
 }
 

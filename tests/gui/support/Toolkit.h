@@ -46,12 +46,15 @@ public:
     ~MessageBoxAnswerer();
     const SeenMessageBox& Seen() const { return seen_; }
     int Count() const { return count_; }
+    // Whether any answerer is waiting now: without one, a message box would wait for ever.
+    static bool AnyWaiting() { return live_ > 0; }
 
 private:
     bool Poll();
     sigc::connection timer_;
     SeenMessageBox seen_;
     int count_ = 0;
+    static inline int live_ = 0;
 };
 
 // The widget's position in its toplevel window, and its allocated size.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -36,25 +37,39 @@ ULONGLONG Position(IStream* stream) {
     return position.QuadPart;
 }
 
-TEST(HGlobalStream, ContentIsTheWholeBlockFromTheStart) {
+// A block of a text and its padding of zero bytes, as a load makes it, read through a stream
+// made over it.
+struct BlockCase {
+    const char* name;
+    std::string text;
+    SIZE_T padding;
+    friend std::ostream& operator<<(std::ostream& out, const BlockCase& c) { return out << c.name; }
+};
+
+class StreamOverBlock : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(StreamOverBlock, ContentIsTheWholeBlockFromTheStart) {
+    const BlockCase& c = GetParam();
     const std::size_t live = KernelTesting::LiveGlobalBlocks();
     _di_IStream stream;
-    ASSERT_EQ(CreateStreamOnHGlobal(BlockWith("<p>hi</p>", 3), TRUE, &stream), S_OK);
+    ASSERT_EQ(CreateStreamOnHGlobal(BlockWith(c.text, c.padding), TRUE, &stream), S_OK);
     STATSTG stat{};
     ASSERT_EQ(stream->Stat(&stat, STATFLAG_NONAME), S_OK);
-    EXPECT_EQ(stat.cbSize.QuadPart, 12u);
+    EXPECT_EQ(stat.cbSize.QuadPart, c.text.size() + c.padding);
     EXPECT_EQ(stat.type, STGTY_STREAM);
     EXPECT_EQ(Position(stream), 0u);
-    EXPECT_EQ(ReadAll(stream), std::string("<p>hi</p>\0\0\0", 12));
+    EXPECT_EQ(ReadAll(stream), c.text + std::string(c.padding, '\0'));
     stream.Clear();
     EXPECT_EQ(KernelTesting::LiveGlobalBlocks(), live);
 }
 
-TEST(HGlobalStream, EmptyTextGivesOneZeroByte) {
-    _di_IStream stream;
-    ASSERT_EQ(CreateStreamOnHGlobal(BlockWith(""), TRUE, &stream), S_OK);
-    EXPECT_EQ(ReadAll(stream), std::string("\0", 1));
-}
+INSTANTIATE_TEST_SUITE_P(Blocks, StreamOverBlock,
+                         testing::Values(BlockCase{"TextAndItsZero", "<p>hi</p>", 1},
+                                         BlockCase{"TextAndSeveralZeros", "<p>hi</p>", 3},
+                                         BlockCase{"EmptyTextGivesOneZeroByte", "", 1}),
+                         [](const testing::TestParamInfo<BlockCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(HGlobalStream, StreamReadsTheBlockItselfWithoutACopy) {
     HGLOBAL block = BlockWith("abc");

@@ -3,6 +3,8 @@
 #include "kernel/LastError.h"
 #include "rtl/ErrorReports.h"
 
+#include "Raises.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <string>
 
 namespace {
+
+using TestRaises::ExpectRaises;
 
 // The texts of system error codes. On Linux the layer carries them itself, worded as an English
 // Windows words them, and the tests expect those words. On Windows they are the system's own,
@@ -92,14 +96,13 @@ struct OleCase {
 class OleSysErrorMessage : public testing::TestWithParam<OleCase> {};
 
 TEST_P(OleSysErrorMessage, SystemTextOrOleErrorNumber) {
-    try {
-        OleCheck(GetParam().result);
-        FAIL() << "OleCheck passed a failure";
-    } catch (const EOleSysError& error) {
-        EXPECT_EQ(error.Message.str(), OleText(GetParam().result, GetParam().message));
-        EXPECT_EQ(error.ErrorCode, GetParam().result);
-        EXPECT_EQ(error.ClassName().str(), "EOleSysError");
-    }
+    const OleCase& c = GetParam();
+    ExpectRaises<EOleSysError>([&] { OleCheck(c.result); },
+                               [&](const EOleSysError& error) {
+                                   EXPECT_EQ(error.Message.str(), OleText(c.result, c.message));
+                                   EXPECT_EQ(error.ErrorCode, c.result);
+                                   EXPECT_EQ(error.ClassName().str(), "EOleSysError");
+                               });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,63 +125,63 @@ TEST(OleCheck, ZeroAndPositiveResultsPass) {
 
 TEST(RaiseLastOSError, FormatsTheCodeAndTheSystemText) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    try {
-        RaiseLastOSError();
-    } catch (const EOSError& error) {
-        EXPECT_EQ(error.ErrorCode, 8u);
-        const std::string text =
-            SystemText(8, "Not enough memory resources are available to process this command");
-        EXPECT_EQ(error.Message.str(), "System Error.  Code: 8.\r\n" + text);
-        EXPECT_EQ(MessageLoopReportText(error.Message).str(),
-                  "System Error.  Code: 8.\r\n" + text + ".");
-    }
+    ExpectRaises<EOSError>(
+        [] { RaiseLastOSError(); },
+        [](const EOSError& error) {
+            EXPECT_EQ(error.ErrorCode, 8u);
+            const std::string text =
+                SystemText(8, "Not enough memory resources are available to process this command");
+            EXPECT_EQ(error.Message.str(), "System Error.  Code: 8.\r\n" + text);
+            EXPECT_EQ(MessageLoopReportText(error.Message).str(),
+                      "System Error.  Code: 8.\r\n" + text + ".");
+        });
 }
 
 TEST(RaiseLastOSError, CodeZeroHasItsOwnText) {
     SetLastError(0);
-    try {
-        RaiseLastOSError();
-    } catch (const EOSError& error) {
-        EXPECT_EQ(error.ErrorCode, 0u);
-        EXPECT_EQ(error.Message.str(), "A call to an OS function failed");
-    }
+    ExpectRaises<EOSError>([] { RaiseLastOSError(); },
+                           [](const EOSError& error) {
+                               EXPECT_EQ(error.ErrorCode, 0u);
+                               EXPECT_EQ(error.Message.str(), "A call to an OS function failed");
+                           });
 }
 
 TEST(RaiseLastOSError, CodeWithoutTextKeepsTheFormat) {
-    try {
-        RaiseLastOSError(99999);
-    } catch (const EOSError& error) {
-        EXPECT_EQ(error.Message.str(), "System Error.  Code: 99999.\r\n");
-        EXPECT_EQ(MessageLoopReportText(error.Message), error.Message) << "ends in a line break";
-    }
+    ExpectRaises<EOSError>([] { RaiseLastOSError(99999); },
+                           [](const EOSError& error) {
+                               EXPECT_EQ(error.Message.str(), "System Error.  Code: 99999.\r\n");
+                               EXPECT_EQ(MessageLoopReportText(error.Message), error.Message)
+                                   << "ends in a line break";
+                           });
 }
 
 TEST(Exceptions, HierarchyAndOwnDescriptions) {
-    try {
-        throw EOleException("Navigation to the address failed", DISP_E_EXCEPTION, "WebBrowser", "",
-                            0);
-    } catch (const EOleSysError& error) {
-        EXPECT_EQ(error.Message.str(), "Navigation to the address failed");
-        EXPECT_EQ(error.ClassName().str(), "EOleException");
-        EXPECT_EQ(error.ErrorCode, DISP_E_EXCEPTION);
-    }
-    try {
-        throw EOleError("OLE control activation failed");
-    } catch (const Exception& error) {
-        EXPECT_EQ(error.ClassName().str(), "EOleError");
-        EXPECT_STREQ(error.what(), "OLE control activation failed");
-    }
+    ExpectRaises<EOleSysError>(
+        [] {
+            throw EOleException("Navigation to the address failed", DISP_E_EXCEPTION, "WebBrowser",
+                                "", 0);
+        },
+        [](const EOleSysError& error) {
+            EXPECT_EQ(error.Message.str(), "Navigation to the address failed");
+            EXPECT_EQ(error.ClassName().str(), "EOleException");
+            EXPECT_EQ(error.ErrorCode, DISP_E_EXCEPTION);
+        });
+    ExpectRaises<Exception>([] { throw EOleError("OLE control activation failed"); },
+                            [](const Exception& error) {
+                                EXPECT_EQ(error.ClassName().str(), "EOleError");
+                                EXPECT_STREQ(error.what(), "OLE control activation failed");
+                            });
 }
 
 TEST(Exceptions, KnowTheCodeThatRaisedThem) {
-    try {
-        OleCheck(E_FAIL);
-    } catch (const Exception& error) {
-        ASSERT_NE(error.ExceptAddress(), nullptr);
-        const Platform::CodeOrigin origin = Platform::OriginOf(error.ExceptAddress());
-        EXPECT_EQ(origin.moduleName.str(), TEST_PROGRAM_FILE_NAME);
-        EXPECT_GT(origin.offset, 0u);
-    }
+    ExpectRaises<Exception>([] { OleCheck(E_FAIL); },
+                            [](const Exception& error) {
+                                ASSERT_NE(error.ExceptAddress(), nullptr);
+                                const Platform::CodeOrigin origin =
+                                    Platform::OriginOf(error.ExceptAddress());
+                                EXPECT_EQ(origin.moduleName.str(), TEST_PROGRAM_FILE_NAME);
+                                EXPECT_GT(origin.offset, 0u);
+                            });
 }
 
 } // namespace

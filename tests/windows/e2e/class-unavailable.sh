@@ -8,6 +8,9 @@ source "$(dirname "$0")/lib.sh"
 class='{8856F961-340A-11D0-A96B-00C04FD705A2}'
 wine reg delete "HKLM\\Software\\Classes\\CLSID\\$class" /f >/dev/null 2>&1 ||
   fail "the class could not be removed from the prefix"
+# reg answers a key it can't find as it answers its own failures, so it must first be seen to
+# read a key that is there.
+wine reg query 'HKCR\CLSID' >/dev/null 2>&1 || fail "wine reg cannot read the prefix's classes"
 if wine reg query "HKCR\\CLSID\\$class" >/dev/null 2>&1; then
   fail "the class is still registered"
 fi

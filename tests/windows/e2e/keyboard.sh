@@ -12,20 +12,6 @@ start_program HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")" \
   HTMLMEMO_STANDIN_OUTPUT="$(winepath -w "$WORK/loaded.html")"
 wait_window Form1 >/dev/null
 
-# focused: the class of the control that has the focus.
-focused() {
-  awk '$1 == "child" && $10 == 1 { print $2 }' <<<"$(inspect Form1)"
-}
-
-# expect_focus CLASS: waits for the focus to arrive there.
-expect_focus() {
-  local deadline=$((SECONDS + 10))
-  until [ "$(focused)" = "$1" ]; do
-    [ $SECONDS -lt $deadline ] || fail "the focus is on '$(focused)', not on $1"
-    sleep 0.2
-  done
-}
-
 wmctrl -a Form1
 # The first control in tab order has the focus when the window comes up.
 expect_focus OleControlSite

@@ -27,11 +27,15 @@ expected=$((300 * dpi / 96))
 [ "$OleControlSite_w" -ge $((expected * 85 / 100)) ] && [ "$OleControlSite_w" -le $((expected * 115 / 100)) ] ||
   fail "the pane is $OleControlSite_w wide at $dpi pixels per inch, not about $expected"
 
-# scroll_down: clicks the vertical bar's lower arrow a few times.
+# scroll_down: clicks the vertical bar's lower arrow, and waits until the pane has moved up.
 scroll_down() {
   local x=$((client_x + client_width + 8)) y=$((client_y + client_height - 8))
-  xdotool mousemove --sync "$x" "$y" click --repeat 4 --delay 100 1
-  sleep 0.5
+  local pane_y=$OleControlSite_y deadline=$((SECONDS + 10))
+  xdotool mousemove --sync "$x" "$y" click 1
+  until check_layout >/dev/null && [ "$OleControlSite_y" -lt "$pane_y" ]; do
+    [ $SECONDS -lt $deadline ] || fail "scrolling down did not move the pane"
+    sleep 0.2
+  done
 }
 
 # The smaller window (the window manager's size is that of the client area under Wine): both
@@ -46,8 +50,6 @@ check_layout
 [ "$vbar" = 1 ] && [ "$hbar" = 1 ] || fail "the smaller window shows no scroll bars"
 before_pane=$OleControlSite_y before_button=$Button_y
 scroll_down
-check_layout
-[ "$OleControlSite_y" -lt "$before_pane" ] || fail "scrolling down did not move the pane"
 [ $((before_pane - OleControlSite_y)) = $((before_button - Button_y)) ] ||
   fail "the pane and the button moved by different amounts"
 wmctrl -c Form1

@@ -6,6 +6,7 @@
 # PROGRAM names htmlmemo.exe, INSPECT inspect-window.exe and SYSTEM_MESSAGE system-message.exe;
 # START_WITH_SHOW, start-with-show.exe, is for the tests of start-up show commands.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 
 : "${PROGRAM:?PROGRAM must name htmlmemo.exe}"
 : "${INSPECT:?INSPECT must name inspect-window.exe}"
@@ -34,11 +35,6 @@ finish() {
   exit "$status"
 }
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 # start_program [VAR=value ...]: starts the program in the background with extra environment.
 start_program() {
   env "$@" wine "$PROGRAM" >"$WORK/program.log" 2>&1 &
@@ -57,23 +53,33 @@ wait_exit() {
   PROGRAM_PID=
 }
 
-# inspect TITLE: what inspect-window.exe tells about the window and its controls (see its
-# source).
+# inspect TITLE: prints what inspect-window.exe tells about the window and its controls (see
+# its source); false when there is no such window. The tool says so itself, so a failure of
+# the tool or of Wine fails the test instead of reading as "no window".
 inspect() {
-  wine "$INSPECT" "$1" 2>/dev/null | tr -d '\r'
+  local lines status=0
+  lines=$(wine "$INSPECT" "$1" 2>"$WORK/inspect.err" | tr -d '\r') || status=$?
+  if [ "$status" = 0 ] && [[ $lines == "window "* ]]; then
+    echo "$lines"
+  elif [ "$status" = 3 ] && [ "$lines" = "no window" ]; then
+    return 1
+  else
+    fail "inspect-window failed ($status): $lines $(cat "$WORK/inspect.err")"
+  fi
 }
 
 # control_text TITLE CLASS: the text of the window's first control of that class that has one,
 # byte for byte.
 control_text() {
-  wine "$INSPECT" "$1" --text "$2" 2>/dev/null
+  wine "$INSPECT" "$1" --text "$2" 2>"$WORK/inspect.err" ||
+    fail "inspect-window could not read the text of a $2 in '$1': $(cat "$WORK/inspect.err")"
 }
 
 # wait_window TITLE [SECONDS]: waits until a window with the title shows; prints its lines.
 wait_window() {
   local title=$1 deadline=$((SECONDS + ${2:-60})) lines
   while [ $SECONDS -lt $deadline ]; do
-    if lines=$(inspect "$title") && [ -n "$lines" ]; then
+    if lines=$(inspect "$title"); then
       echo "$lines"
       return 0
     fi
@@ -81,6 +87,20 @@ wait_window() {
     sleep 0.3
   done
   fail "no window titled '$title'"
+}
+
+# focused: the class of the main window's control that has the focus.
+focused() {
+  awk '$1 == "child" && $10 == 1 { print $2 }' <<<"$(inspect Form1)"
+}
+
+# expect_focus CLASS: waits for the focus to arrive at the main window's control of that class.
+expect_focus() {
+  local deadline=$((SECONDS + 10))
+  until [ "$(focused)" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the focus is on '$(focused)', not on $1"
+    sleep 0.2
+  done
 }
 
 # field LINES KIND CLASS N: the Nth word (1-based) of the first line for KIND and CLASS.
@@ -104,7 +124,8 @@ click_control() {
 # texts of several COM errors).
 error_text() {
   local text
-  text=$(wine "$SYSTEM_MESSAGE" "$1" 2>/dev/null | tr -d '\r')
+  text=$(wine "$SYSTEM_MESSAGE" "$1" 2>"$WORK/system-message.err" | tr -d '\r') ||
+    fail "system-message failed: $(cat "$WORK/system-message.err")"
   if [ -n "$text" ]; then
     echo "$text."
   else
@@ -118,7 +139,7 @@ error_text() {
 # top, width, height, client_x, client_y, client_width, client_height, hbar, vbar) and each
 # control's place in the client area and size (OleControlSite_x, Edit_w, ...).
 check_layout() {
-  lines=$(inspect Form1)
+  lines=$(inspect Form1) || fail "no window Form1"
   echo "$lines"
   read -r _ _ left top width height _ client_x client_y client_width client_height _ hbar _ vbar _ \
     <<<"$(grep '^window' <<<"$lines")"

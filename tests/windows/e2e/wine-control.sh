@@ -48,15 +48,17 @@ grep -q '^<html>' "$WORK/memo.txt" || fail "the memo does not start with the clo
 [ "$(field "$lines" child Edit 12)" = 0 ] || fail "the memo does not show its first line"
 
 # Two clicks: Wine's control navigates but makes no document, so nothing loads, and no box
-# comes up.
+# comes up. A Tab after each click comes through the same queue of input: once it has taken
+# the focus from the button on to the memo, the click before it has landed on the button and
+# been handled, and a box it raised would be there, holding the focus itself.
+wmctrl -a Form1
 for _ in 1 2; do
   click_control Form1 Button
-  sleep 2
+  xdotool key Tab
+  expect_focus Edit
   kill -0 "$PROGRAM_PID" || fail "the program ended after a click"
   others=$(other_windows Form1)
   [ -z "$others" ] || fail "a click showed other windows: $others"
-  # The click landed: the button took the focus.
-  [ "$(field "$(inspect Form1)" child Button 10)" = 1 ] || fail "the button did not get the click"
 done
 
 # Closing the window ends the program, successfully.

@@ -51,6 +51,12 @@ if [ "${1:-}" = --in-prefix ]; then
         echo "check: unregistering failed" >&2
         exit 1
     fi
+    # reg answers a key it can't find as it answers its own failures, so it must first be
+    # seen to read a key that is there.
+    if ! wine reg query 'HKCR\CLSID' >/dev/null 2>&1; then
+        echo "check: wine reg cannot read the prefix's classes" >&2
+        exit 1
+    fi
     if wine reg query "$key" >/dev/null 2>&1; then
         echo "check: the class is still registered after unregistering" >&2
         exit 1

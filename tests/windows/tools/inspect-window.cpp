@@ -11,7 +11,8 @@
 //          state normal|maximized|minimized
 //   child CLASS LEFT TOP WIDTH HEIGHT visible 0|1 focus 0|1 [top-line N]
 // where an edit control also tells the first of its lines in view.
-// Exit code 1 when no such window is there.
+// When no such window is there, it prints "no window" and ends with exit code 3, so that a
+// test can tell the answer from a failure of the tool (or of Wine) to run at all.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
     Search search{argv[1], nullptr};
     EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr) {
-        std::fprintf(stderr, "inspect-window: no window \"%s\"\n", argv[1]);
-        return 1;
+        std::printf("no window\n");
+        return 3;
     }
     const HWND window = search.found;
 
