@@ -3,8 +3,8 @@
 # throwaway copy of this system: an overlay over / in a mount namespace of its own, so the
 # machine itself never changes. There the program starts as its desktop entry's Exec line
 # says, from PATH and from another working directory, with the source and build trees out of
-# sight; two clicks render the clock page; closing ends it with 0; and after a purge nothing
-# of the package is left.
+# sight; two clicks render the clock page; a typed page's console message reaches its
+# standard error; closing ends it with 0; and after a purge nothing of the package is left.
 #
 # usage (under with-xvfb.sh --wm): installed-program.sh PACKAGE_DIR APP_ID SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -33,6 +33,7 @@ readonly FIELD_TEXT=150x12+12+12 # inside the clock page's text field
 readonly FIELD_BOX=180x24+4+4    # the field with its border
 readonly LABEL_OFF=16x16+28+30 LABEL_ON=16x16+70+30 # the Chinese labels of the two switches
 readonly BUTTON_X=428 BUTTON_Y=260
+readonly MEMO_X=416 MEMO_Y=88
 
 # What this system's own dpkg says of htmlmemo, which the test must not change.
 system_status=$(dpkg-query -W -f='${Status}' htmlmemo 2>/dev/null || true)
@@ -159,6 +160,16 @@ for _ in 1 2 3; do
 done
 keep_screenshot "$WORK/window.png" installed-program.png
 [ "$shown" = yes ] || fail "the clock page never showed in the pane"
+
+# The installed program finds the engine's extension where the package put it: a typed page's
+# console message reaches its standard error.
+click "$window" $MEMO_X $MEMO_Y
+xdotool key ctrl+a
+xdotool type --delay 5 '<script>console.log("installed " + (6 * 7));</script>'
+click "$window" $BUTTON_X $BUTTON_Y
+message_logged() { grep -qxF "htmlmemo: page:1: installed 42" "$WORK/program.log"; }
+wait_for message_logged 30 ||
+  fail "the typed page's message is not on standard error: $(tail -n 5 "$WORK/program.log")"
 
 wmctrl -i -c "$window"
 wait_exit 60
