@@ -8,11 +8,11 @@
 #include "browser/MessageRelay.h"
 #include "rtl/ProgramName.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <sstream>
