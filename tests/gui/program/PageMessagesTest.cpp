@@ -87,19 +87,28 @@ protected:
         }
     }
 
-    // Shows the lines as a page, and waits until its title is "done".
+    // Shows the lines as a page.
     static void ShowPage(const std::vector<std::string>& lines) {
         ClickUntilThereIsADocument();
         SetMemoLines(lines);
         ClickButton();
-        ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.title", "done"));
     }
 };
 
+// A page's last message, after all those a test looks at: messages come in order.
+const std::string End = "end";
+
+bool EndsWithTheLastMessage(const std::vector<std::string>& lines) {
+    return !lines.empty() && lines.back().size() > End.size() + 2 &&
+           lines.back().compare(lines.back().size() - End.size() - 2, std::string::npos,
+                                ": " + End) == 0;
+}
+
 struct MessagesCase {
     const char* name;
-    std::vector<std::string> page; // sets its title to "done" once it has sent its messages
-    std::vector<std::string> expected; // the lines on standard error, after the program's name
+    std::vector<std::string> page; // logs End last
+    std::vector<std::string> expected; // the lines on standard error before End's, after the
+                                       // program's name
     friend std::ostream& operator<<(std::ostream& out, const MessagesCase& c) {
         return out << c.name;
     }
@@ -112,12 +121,11 @@ TEST_P(MessagesOfThePage, ReachStandardErrorWithTheirLines) {
     StandardErrorCapture capture;
     ASSERT_TRUE(capture.Valid());
     ShowPage(GetParam().page);
-    const std::vector<std::string>& expected = GetParam().expected;
-    // Messages travel from the web process apart from the page's title; they come in order.
-    EXPECT_TRUE(PumpUntil([&] { return capture.ProgramLines().size() >= expected.size(); }, 20s))
+    ASSERT_TRUE(PumpUntil([&] { return EndsWithTheLastMessage(capture.ProgramLines()); }, 20s))
         << capture.Everything();
-    Pump(200ms);
-    EXPECT_EQ(capture.ProgramLines(), expected) << capture.Everything();
+    std::vector<std::string> lines = capture.ProgramLines();
+    lines.pop_back();
+    EXPECT_EQ(lines, GetParam().expected) << capture.Everything();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,44 +133,45 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MessagesCase{"ConsoleLog",
                      {"<html>", "<body>", "<script>", "var a = 1;", "console.log('hello ' + a);",
-                      "document.title = 'done';", "</script>"},
+                      "console.log('end');", "</script>"},
                      {"page:5: hello 1"}},
         MessagesCase{"ConsoleLevels",
                      {"<script>", "console.info('i'); console.warn('w');",
-                      "console.error('e');", "", "console.debug('d');",
-                      "document.title = 'done';", "</script>"},
+                      "console.error('e');", "", "console.debug('d');", "console.log('end');",
+                      "</script>"},
                      {"page:2: info: i", "page:2: warning: w", "page:3: error: e",
                       "page:5: debug: d"}},
         // The line is the throw's, inside the function, not the call's.
         MessagesCase{"ThrownError",
                      {"<html><body>", "<script>", "function f() {", "  var x = 2;",
-                      "  throw new Error('boom');", "}", "document.title = 'done';", "f();",
-                      "</script>"},
+                      "  throw new Error('boom');", "}", "f();", "</script>",
+                      "<script>console.log('end');</script>"},
                      {"page:5: Error: boom"}},
         // A script that does not parse runs not at all; the next one does.
         MessagesCase{"SyntaxError",
                      {"<p>x</p>", "<script>", "function f() {", "  var x = ;", "}",
-                      "</script>", "<script>document.title = 'done';</script>"},
+                      "</script>", "<script>console.log('end');</script>"},
                      {"page:4: SyntaxError: Unexpected token ';'"}},
         MessagesCase{"UncaughtInAHandler",
                      {"<button id=b onclick='noSuchFunction()'>b</button>", "<script>",
-                      "document.getElementById('b').click();", "document.title = 'done';",
+                      "document.getElementById('b').click();", "console.log('end');",
                       "</script>"},
                      {"page:1: ReferenceError: Can't find variable: noSuchFunction"}},
         // Messages of other documents name them; code with no address names the page alone.
         MessagesCase{"OtherDocuments",
                      {"<iframe srcdoc=\"<script>console.log('inner')</script>\"></iframe>",
-                      "<script>", "onload = function () {", "  try { eval('\\n\\nnowhere'); }",
-                      "  finally { document.title = 'done'; }", "};", "</script>"},
+                      "<script>", "onload = function () {",
+                      "  setTimeout(function () { console.log('end'); });",
+                      "  eval('\\n\\nnowhere');", "};", "</script>"},
                      {"about:srcdoc:1: inner",
                       "page: ReferenceError: Can't find variable: nowhere"}},
         MessagesCase{"ControlCharacters",
                      {"<script>", "console.log('one\\ntwo\\u001b[31m');",
-                      "document.title = 'done';", "</script>"},
+                      "console.log('end');", "</script>"},
                      {"page:2: one\\ntwo\\x1b[31m"}},
         MessagesCase{"RefusedLoadOfALocalFile",
                      {"<img src='file:///etc/passwd'>",
-                      "<script>onload = function () { document.title = 'done'; };</script>"},
+                      "<script>onload = function () { console.log('end'); };</script>"},
                      {"page:1: error: Not allowed to load local resource: file:///etc/passwd"}}),
     [](const testing::TestParamInfo<MessagesCase>& info) { return std::string(info.param.name); });
 
@@ -172,7 +181,9 @@ TEST_F(PageMessages, AFloodIsLeftOutAfterABurstAndSaidSoOnce) {
     const unsigned flood = 100 * Platform::MessageRelay::Burst;
     const auto start = std::chrono::steady_clock::now();
     ShowPage({"<script>", "for (var i = 0; i < " + std::to_string(flood) + "; ++i)",
-              "  console.log('flood ' + i);", "document.title = 'done';", "</script>"});
+              "  console.log('flood ' + i);", "</script>"});
+    // The notice is the last line: the page goes on flooding until its end, and what it
+    // sends after the notice is left out.
     const std::string notice = Platform::DroppedMessagesLine("").substr(2);
     ASSERT_TRUE(PumpUntil(
         [&] {
@@ -181,8 +192,6 @@ TEST_F(PageMessages, AFloodIsLeftOutAfterABurstAndSaidSoOnce) {
         },
         20s))
         << capture.Everything().substr(0, 2000);
-    // Whatever was still on its way has arrived by now: the page's title came after them all.
-    Pump(500ms);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::vector<std::string> lines = capture.ProgramLines();
     ASSERT_GE(lines.size(), Platform::MessageRelay::Burst + 1);
@@ -191,7 +200,7 @@ TEST_F(PageMessages, AFloodIsLeftOutAfterABurstAndSaidSoOnce) {
         ASSERT_EQ(lines[i], "page:3: flood " + std::to_string(i));
     }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), notice), 1);
-    // Afterwards no more than the budget grew back by while the page ran.
+    // Before it no more than the budget grew back by while the page ran.
     EXPECT_LE(lines.size(),
               Platform::MessageRelay::Burst + 1 + Platform::MessageRelay::PerSecond * seconds);
 }
