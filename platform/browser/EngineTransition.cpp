@@ -20,8 +20,10 @@
 //   Requesting/Reading   DocumentRestartDue             RequestingDocument, asked again
 //   not Showing          BecameUnresponsive,            the same address asked of a fresh
 //                        ProcessEnded                   process, as the recovery allows
+//   any                  MessageSent, MessagesDropped   the line written to standard error
 //
-// Anything else leaves the activity as it is.
+// Anything else leaves the activity as it is. An inspector open on a web process that ends is
+// opened afresh at the next commit, which is the next process's.
 #include "browser/EngineTransition.h"
 
 #include "browser/DocumentAddress.h"
@@ -102,6 +104,10 @@ public:
 
     void operator()(const Committed& committed) {
         state_.hasDocument = true;
+        if (state_.reopenInspector) {
+            state_.reopenInspector = false;
+            effects_.push_back(ReopenInspector{});
+        }
         const bool ours = committed.uri == state_.request;
         if (ours && (state_.activity == Activity::Navigating ||
                      state_.activity == Activity::ReadingDocument)) {
@@ -156,11 +162,24 @@ public:
     }
 
     void operator()(const ProcessEnded& ended) {
+        // WebKit leaves the inspector on what the ended process showed, and the view's next
+        // process never reaches it; only an inspector opened once that process is there does.
+        if (ended.inspectorOpen) {
+            state_.reopenInspector = true;
+        }
         // A load asked of a web process that died before it could commit is lost with it.
         if (state_.activity != Activity::Showing &&
             WebProcessRecovery::RetryLoadAfterProcessEnded(ended.end)) {
             AskAgain();
         }
+    }
+
+    void operator()(const MessageSent& sent) {
+        effects_.push_back(WriteLine{PageMessageLine(state_.program, state_.scheme, sent.message)});
+    }
+
+    void operator()(const MessagesDropped&) {
+        effects_.push_back(WriteLine{DroppedMessagesLine(state_.program)});
     }
 
 private:

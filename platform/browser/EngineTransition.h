@@ -4,6 +4,7 @@
 // turns signals into events and carries the effects out against its view; it decides nothing.
 #pragma once
 
+#include "browser/PageMessageLine.h"
 #include "browser/WebProcessRecovery.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ enum class Activity {
 struct State {
     // The scheme the engine's documents are served under (DocumentScheme()).
     std::string scheme;
+    // The name the program's lines on standard error begin with (ExecutableFileName()).
+    std::string program;
     Activity activity = Activity::Showing;
     // The address last asked of the view, and how often its web process was replaced for it.
     std::string request;
@@ -43,6 +46,9 @@ struct State {
     // A second request for the current document waits for the loop to be idle: asked for from
     // within a commit, the view may drop it.
     bool restartPending = false;
+    // The inspector was open on a web process that has ended: it shows what that process
+    // showed, and is opened afresh on the next one once that has committed.
+    bool reopenInspector = false;
 
     bool operator==(const State&) const = default;
 };
@@ -95,12 +101,23 @@ struct BecameUnresponsive {
 };
 struct ProcessEnded {
     ProcessEnd end;
+    // Whether the engine's inspector was open on the page then.
+    bool inspectorOpen = false;
     bool operator==(const ProcessEnded&) const = default;
+};
+// A page sent a message to the engine's console.
+struct MessageSent {
+    PageMessage message;
+    bool operator==(const MessageSent&) const = default;
+};
+// The web process has begun to leave a page's messages out (MessageRelay).
+struct MessagesDropped {
+    bool operator==(const MessagesDropped&) const = default;
 };
 
 using Event = std::variant<NavigationAsked, ResetAsked, DocumentGiven, BytesAsked, Committed,
                            NavigationDecided, NewWindowAsked, DocumentRestartDue,
-                           BecameUnresponsive, ProcessEnded>;
+                           BecameUnresponsive, ProcessEnded, MessageSent, MessagesDropped>;
 
 // ---- effects, carried out in their order ---------------------------------------------------
 
@@ -135,9 +152,18 @@ struct Refuse {
 struct ScheduleRestart {
     bool operator==(const ScheduleRestart&) const = default;
 };
+// Writes the line, and a line break, to standard error.
+struct WriteLine {
+    std::string line;
+    bool operator==(const WriteLine&) const = default;
+};
+// Closes the inspector and opens it again on the view's page as it is now.
+struct ReopenInspector {
+    bool operator==(const ReopenInspector&) const = default;
+};
 
 using Effect = std::variant<AskView, TerminateWebProcess, TakeStream, ServeDocument, FailRequest,
-                            Refuse, ScheduleRestart>;
+                            Refuse, ScheduleRestart, WriteLine, ReopenInspector>;
 
 struct Step {
     State state;

@@ -2,8 +2,8 @@
 # The program writes no files: a run that renders pages, one of them storing what it can in
 # the browser (local storage, session storage, a cookie, IndexedDB), ends with nothing of its
 # own left in the user's home, cache, data, configuration or runtime folders, nor in the
-# temporary folder. The sandbox's folder of a crashed earlier run goes; that of a running
-# process stays.
+# temporary folder. The sandbox's folder and the engine's data folder of a crashed earlier run
+# go (a link in the latter is removed, not followed); those of a running process stay.
 source "$(dirname "$0")/lib.sh"
 
 readonly STORING_PAGE="<body><script>localStorage.setItem('k','v');sessionStorage.setItem('k','v');\
@@ -33,6 +33,11 @@ run_once() {
     mkdir -p "$runtime/.flatpak/webkit-$dead_pid-3" "$runtime/.flatpak/webkit-$$-3"
     echo '{}' >"$runtime/.flatpak/webkit-$dead_pid-3/bwrapinfo.json"
     echo '{}' >"$runtime/.flatpak/webkit-$$-3/bwrapinfo.json"
+    # The engine's data folder of a crashed run, with what its pages stored, and one of a
+    # process still running.
+    mkdir -p "$runtime/.webkit-data-$dead_pid/storage/x" "$runtime/.webkit-data-$$"
+    echo data >"$runtime/.webkit-data-$dead_pid/storage/x/file"
+    ln -s "$runtime/.webkit-data-$$" "$runtime/.webkit-data-$dead_pid/storage/link"
   fi
 
   start_program "${environment[@]}"
@@ -61,8 +66,12 @@ run_once() {
       fail "named: the sandbox folder of a running process was removed"
     [ ! -e "$runtime/.flatpak/webkit-$dead_pid-3" ] ||
       fail "named: the sandbox folder of a crashed run is still there"
+    [ -d "$runtime/.webkit-data-$$" ] ||
+      fail "named: the data folder of a running process was removed"
+    [ ! -e "$runtime/.webkit-data-$dead_pid" ] ||
+      fail "named: the data folder of a crashed run is still there"
     rm -r "$runtime/.flatpak/webkit-$$-3"
-    rmdir "$runtime/.flatpak"
+    rmdir "$runtime/.flatpak" "$runtime/.webkit-data-$$"
     left=$(find "$home" "$runtime" "$tmp" -mindepth 1)
   else
     left=$(find "$home" "$tmp" -mindepth 1)

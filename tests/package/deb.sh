@@ -34,7 +34,9 @@ for library in libc6 libstdc++6 libglib2.0-0 libgtk-3-0 libgtkmm-3.0-1 libwebkit
     fail "Depends lacks $library with a version: $(field Depends)"
 done
 
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected="./usr/bin/htmlmemo
+./usr/lib/$multiarch/htmlmemo/web-extensions/page-messages.so
 ./usr/share/applications/$app_id.desktop
 ./usr/share/doc/htmlmemo/changelog.Debian.gz
 ./usr/share/doc/htmlmemo/copyright

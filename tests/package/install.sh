@@ -13,14 +13,21 @@ source "$source/tests/support/checks.sh"
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 
-# The whole install: the program alone of the build (no test programs, no libraries), and
-# nothing of the Debian package's own files.
-expected="usr/bin/htmlmemo
+# The whole install: the program and the engine's extension alone of the build (no test
+# programs, no other libraries), and nothing of the Debian package's own files. The library
+# folder is the build's (lib, or lib/<multiarch> for the prefix /usr).
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+[ -n "$libdir" ] || fail "the build names no library folder"
+expected=$(LC_ALL=C sort <<EOF
+usr/bin/htmlmemo
+usr/$libdir/htmlmemo/web-extensions/page-messages.so
 usr/share/applications/$app_id.desktop
 usr/share/doc/htmlmemo/copyright
 usr/share/icons/hicolor/32x32/apps/$app_id.png
 usr/share/man/man1/htmlmemo.1.gz
-usr/share/metainfo/$app_id.metainfo.xml"
+usr/share/metainfo/$app_id.metainfo.xml
+EOF
+)
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] ||
   fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual"))"

@@ -3,8 +3,8 @@
 # throwaway copy of this system: an overlay over / in a mount namespace of its own, so the
 # machine itself never changes. There the program starts as its desktop entry's Exec line
 # says, from PATH and from another working directory, with the source and build trees out of
-# sight; two clicks render the clock page; closing ends it with 0; and after a purge nothing
-# of the package is left.
+# sight; two clicks render the clock page; a typed page's console message reaches its
+# standard error; closing ends it with 0; and after a purge nothing of the package is left.
 #
 # usage (under with-xvfb.sh --wm): installed-program.sh PACKAGE_DIR APP_ID SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -166,6 +166,16 @@ keep_screenshot "$WORK/window.png" installed-program.png
 # Where bubblewrap works where the program runs, the installed program's pages run in its
 # sandbox.
 [ "$sandbox" = no ] || sandboxed "$pid" || fail "the installed program runs pages unconfined"
+
+# The installed program finds the engine's extension where the package put it: a typed page's
+# console message reaches its standard error.
+click "$window" $MEMO_X $MEMO_Y
+xdotool key ctrl+a
+xdotool type --delay 5 '<script>console.log("installed " + (6 * 7));</script>'
+click "$window" $BUTTON_X $BUTTON_Y
+message_logged() { grep -qxF "htmlmemo: page:1: installed 42" "$WORK/program.log"; }
+wait_for message_logged 30 ||
+  fail "the typed page's message is not on standard error: $(tail -n 5 "$WORK/program.log")"
 
 wmctrl -i -c "$window"
 wait_exit 60

@@ -1,14 +1,18 @@
 // The WebKitGTK engine: one shared web context for the process, one view per control.
 #include "browser/webkit/WebKitEngine.h"
 #include "browser/webkit/EngineFiles.h"
+#include "browser/webkit/PageMessageWire.h"
 #include "browser/webkit/Sandbox.h"
 #include "browser/webkit/StreamInputStream.h"
+#include "browser/webkit/WebExtensions.h"
 #include "browser/webkit/WebProcessMemory.h"
 
 #include "gtkhandle/WindowHandle.h"
 #include "kernel/CodePages.h"
+#include "rtl/ProgramName.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,22 +52,59 @@ void OnUriSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
     found->second->ServeDocument(request);
 }
 
+void WriteLine(const std::string& line) {
+    // One write, so that lines of two processes sharing standard error don't mix.
+    const std::string whole = line + "\n";
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
+}
+
+// Where what pages store is kept: in this run's data folder where the engine can tell the
+// program about the pages' console messages, since it tells nothing of them for data kept in
+// memory alone; in memory otherwise. Either way nothing a page stores outlives the process:
+// the program keeps no state of its own.
+GObjectPtr<WebKitWebsiteDataManager> NewDataManager(const std::optional<std::string>& extensions) {
+    const std::optional<std::string> folder = EngineDataFolder();
+    if (!extensions) {
+        WriteLine(ExecutableFileName() +
+                  ": the engine's extension is not beside the program; pages' console messages "
+                  "are not shown");
+    } else if (!folder) {
+        WriteLine(ExecutableFileName() +
+                  ": no folder for the engine's data could be made in the runtime folder; "
+                  "pages' console messages are not shown");
+    }
+    if (!extensions || !folder) {
+        return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new_ephemeral());
+    }
+    return GObjectPtr<WebKitWebsiteDataManager>(
+        webkit_website_data_manager_new("base-data-directory", folder->c_str(),
+                                        "base-cache-directory", folder->c_str(), nullptr));
+}
+
 WebKitWebContext* SharedContext() {
     // The context lives as long as the process: every view of the process shares it.
     static WebKitWebContext* context = [] {
         PrepareEngineFiles();
-        // Nothing a page stores outlives the process: the program keeps no state of its own.
-        const GObjectPtr<WebKitWebsiteDataManager> data(
-            webkit_website_data_manager_new_ephemeral());
+        const std::optional<std::string> extensions = WebExtensionsFolder();
+        const GObjectPtr<WebKitWebsiteDataManager> data = NewDataManager(extensions);
         // A page that allocates without end would otherwise take the whole machine down with
         // it; the engine ends its web process first, and the next load starts a fresh one.
         const MemoryPressureSettingsPtr memory = NewMemoryPressureSettings();
         auto* created = WEBKIT_WEB_CONTEXT(
             g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
                          "memory-pressure-settings", memory.get(), nullptr));
-        // Page content runs in the sandbox wherever the system offers a working one.
+        // Page content runs in the sandbox wherever the system offers a working one, and so
+        // does the inspector's, whose processes the engine starts apart from this context: the
+        // engine's own variable asks it to sandbox every web process it starts. A setting of the
+        // user's own stands, as it does for this context.
         if (SandboxWorks()) {
             webkit_web_context_set_sandbox_enabled(created, TRUE);
+            g_setenv("WEBKIT_FORCE_SANDBOX", "1", FALSE);
+        }
+        // The engine loads the extension into each of the context's web processes, and makes
+        // its folder readable in the sandbox.
+        if (extensions) {
+            webkit_web_context_set_web_extensions_directory(created, extensions->c_str());
         }
         webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         webkit_web_context_register_uri_scheme(created, DocumentScheme().c_str(),
@@ -120,6 +161,7 @@ WebKitEngine::WebKitEngine()
     : view_(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(SharedContext()))),
       cancellable_(g_cancellable_new()) {
     state_.scheme = DocumentScheme();
+    state_.program = ExecutableFileName();
     WebKitSettings* settings = webkit_web_view_get_settings(view_.get());
     // A page without a character-set declaration is read in the system's ANSI code page.
     webkit_settings_set_default_charset(settings, CharsetOfAnsiCodePage());
@@ -127,7 +169,9 @@ WebKitEngine::WebKitEngine()
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    // The pane's context menu offers the engine's inspector ("Inspect Element"), which opens
+    // in a window of its own: the pane is too small for the engine to dock it there.
+    webkit_settings_set_enable_developer_extras(settings, TRUE);
     // The view presents its page without GL: presented through GL, a view that the window
     // cuts off at its bottom edge (a form scrolled, or smaller than its controls) is drawn
     // shifted down by the part cut off, under a band of the window's background.
@@ -139,6 +183,7 @@ WebKitEngine::WebKitEngine()
                      G_CALLBACK(OnResponsivenessChanged), this);
     g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
                      this);
+    g_signal_connect(view_.get(), "user-message-received", G_CALLBACK(OnUserMessage), this);
     Engines()[view_.get()] = this;
 }
 
@@ -254,6 +299,12 @@ void WebKitEngine::Carry(const Engine::Effect& effect, Context& context) {
     } else if (std::holds_alternative<Engine::ScheduleRestart>(effect)) {
         g_assert(restartSource_ == 0);
         restartSource_ = g_idle_add(OnRestartIdle, this);
+    } else if (const auto* write = std::get_if<Engine::WriteLine>(&effect)) {
+        WriteLine(write->line);
+    } else if (std::holds_alternative<Engine::ReopenInspector>(effect)) {
+        WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_.get());
+        webkit_web_inspector_close(inspector);
+        webkit_web_inspector_show(inspector);
     }
 }
 
@@ -324,9 +375,44 @@ void WebKitEngine::OnResponsivenessChanged(WebKitWebView* view, GParamSpec*, gpo
     }
 }
 
-void WebKitEngine::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                                          gpointer self) {
-    static_cast<WebKitEngine*>(self)->Run(Engine::ProcessEnded{EndOf(reason)});
+void WebKitEngine::OnWebProcessTerminated(WebKitWebView* view,
+                                          WebKitWebProcessTerminationReason reason, gpointer self) {
+    const bool inspectorOpen =
+        webkit_web_inspector_get_web_view(webkit_web_view_get_inspector(view)) != nullptr;
+    static_cast<WebKitEngine*>(self)->Run(Engine::ProcessEnded{EndOf(reason), inspectorOpen});
+}
+
+gboolean WebKitEngine::OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
+    auto* engine = static_cast<WebKitEngine*>(self);
+    const char* name = webkit_user_message_get_name(message);
+    GVariant* parameters = webkit_user_message_get_parameters(message);
+    if (g_strcmp0(name, MessagesDroppedName) == 0) {
+        engine->Run(Engine::MessagesDropped{});
+        return TRUE;
+    }
+    if (g_strcmp0(name, PageMessageName) != 0 || parameters == nullptr ||
+        !g_variant_is_of_type(parameters, G_VARIANT_TYPE(PageMessageType))) {
+        return FALSE;
+    }
+    guint32 source = 0;
+    guint32 level = 0;
+    guint32 line = 0;
+    const char* address = nullptr;
+    const char* text = nullptr;
+    // The two texts stay the parameters'.
+    g_variant_get(parameters, "(uuu&s&s)", &source, &level, &line, &address, &text);
+    PageMessage page;
+    page.source = source <= static_cast<guint32>(MessageSource::Other)
+                      ? static_cast<MessageSource>(source)
+                      : MessageSource::Other;
+    page.level = level <= static_cast<guint32>(MessageLevel::Debug)
+                     ? static_cast<MessageLevel>(level)
+                     : MessageLevel::Log;
+    page.line = line;
+    page.address = address;
+    page.text = text;
+    engine->Run(Engine::MessageSent{std::move(page)});
+    return TRUE;
 }
 
 std::unique_ptr<BrowserEngine> CreateBrowserEngine() {

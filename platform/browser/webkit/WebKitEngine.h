@@ -69,6 +69,7 @@ private:
     static void OnResponsivenessChanged(WebKitWebView* view, GParamSpec*, gpointer self);
     static void OnWebProcessTerminated(WebKitWebView* view,
                                        WebKitWebProcessTerminationReason reason, gpointer self);
+    static gboolean OnUserMessage(WebKitWebView* view, WebKitUserMessage* message, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static gboolean OnRestartIdle(gpointer self);

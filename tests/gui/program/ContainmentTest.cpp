@@ -1,5 +1,6 @@
 // What a page in the pane can't do, tried from inside the page: it has no more rights than an
-// about:blank page. Each page reports by its title whether it got what it reached for.
+// about:blank page, also while the engine's inspector is open on it. Each page reports by its
+// title whether it got what it reached for.
 #include "ProgramFixture.h"
 
 #include "Expected.h"
@@ -24,8 +25,28 @@ struct Attempt {
 
 class Containment : public WithRealBrowser, public testing::WithParamInterface<Attempt> {};
 
+// Opens the engine's inspector on the pane's page, as its context menu does, and waits until
+// the inspector's window is there.
+void OpenInspector(WebKitWebView* view) {
+    WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
+    webkit_web_inspector_show(inspector);
+    ASSERT_TRUE(GuiTests::RunUntil(
+        [&] { return webkit_web_inspector_get_web_view(inspector) != nullptr; }));
+}
+
 TEST_P(Containment, PageGetsNothingOfTheMachine) {
     ClickUntilThereIsADocument();
+    SetMemo(GetParam().page);
+    ClickButton();
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.title", "refused"));
+    EXPECT_EQ(GuiTests::EvaluateScript(View(), "location.protocol"),
+              Platform::DocumentScheme() + ":")
+        << "the pane stays on the memo's page";
+}
+
+TEST_P(Containment, PageGetsNothingOfTheMachineWithTheInspectorOpen) {
+    ClickUntilThereIsADocument();
+    OpenInspector(View());
     SetMemo(GetParam().page);
     ClickButton();
     EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.title", "refused"));
@@ -151,6 +172,22 @@ TEST_F(WithRealBrowser, WebProcessRunsInTheSandboxWhereTheMachineOffersOne) {
     ASSERT_FALSE(processes.empty());
     for (pid_t pid : processes) {
         EXPECT_TRUE(RunsUnderBubblewrap(pid)) << "web process " << pid << " runs unconfined";
+    }
+}
+
+// The inspector's page runs in a web process of its own, which the engine starts apart from
+// the pane's.
+TEST_F(WithRealBrowser, InspectorsWebProcessRunsInTheSandboxToo) {
+    ClickUntilThereIsADocument();
+    const std::vector<pid_t> before = GuiTests::DescendantsNamed("WebKitWebProces");
+    OpenInspector(View());
+    std::vector<pid_t> processes;
+    ASSERT_TRUE(GuiTests::RunUntil([&] {
+        processes = GuiTests::DescendantsNamed("WebKitWebProces");
+        return processes.size() > before.size();
+    })) << "the inspector started no web process";
+    for (pid_t pid : processes) {
+        EXPECT_EQ(RunsUnderBubblewrap(pid), Platform::SandboxWorks()) << "web process " << pid;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ void PrintTo(const Effect& effect, std::ostream* out) {
         *out << "Refuse";
     } else if (std::holds_alternative<ScheduleRestart>(effect)) {
         *out << "ScheduleRestart";
+    } else if (const auto* write = std::get_if<WriteLine>(&effect)) {
+        *out << "WriteLine{" << write->line << "}";
+    } else if (std::holds_alternative<ReopenInspector>(effect)) {
+        *out << "ReopenInspector";
     }
 }
 
@@ -39,7 +44,8 @@ void PrintTo(const State& state, std::ostream* out) {
          << (state.documentHasBytes ? " with bytes" : " empty") << ", last "
          << state.lastDocumentBytes << " bytes, " << (state.hasDocument ? "has" : "no")
          << " document, " << state.navigations << " navigations"
-         << (state.restartPending ? ", restart pending" : "") << "}";
+         << (state.restartPending ? ", restart pending" : "")
+         << (state.reopenInspector ? ", inspector to reopen" : "") << "}";
 }
 
 } // namespace Platform::Engine
@@ -60,6 +66,7 @@ std::string Doc(unsigned load) {
 State Fresh() {
     State state;
     state.scheme = Scheme;
+    state.program = "htmlmemo";
     return state;
 }
 
@@ -520,6 +527,64 @@ std::vector<TransitionCase> Transitions() {
          ProcessEnded{Platform::ProcessEnd::Crashed},
          Showing(),
          {}},
+
+        // ---- The inspector on an ended process is opened afresh at the next commit.
+        {"CrashWhileShowingWithTheInspectorOpen",
+         Showing(),
+         ProcessEnded{Platform::ProcessEnd::Crashed, true},
+         With(Showing(), [](State& s) { s.reopenInspector = true; }),
+         {}},
+        {"EndedByTheEngineWithTheInspectorOpen",
+         Requesting(),
+         ProcessEnded{Platform::ProcessEnd::EndedByEngine, true},
+         With(Requesting(), [](State& s) { s.reopenInspector = true; }),
+         {}},
+        {"CrashWhileReadingWithTheInspectorOpen",
+         Reading(),
+         ProcessEnded{Platform::ProcessEnd::Crashed, true},
+         With(Requesting(), [](State& s) { s.reopenInspector = true; }),
+         {AskView{Doc(4)}}},
+        {"CommitReopensTheInspector",
+         With(Reading(), [](State& s) { s.reopenInspector = true; }),
+         Committed{Doc(4)},
+         With(Showing(),
+              [](State& s) {
+                  s.request = Doc(4);
+                  s.document = 4;
+                  s.lastDocumentBytes = 200;
+                  s.navigations = 4;
+              }),
+         {ReopenInspector{}}},
+        {"ANavigationsCommitReopensTheInspectorToo",
+         With(Navigating(), [](State& s) { s.reopenInspector = true; }),
+         Committed{"about:blank"},
+         With(Navigating(), [](State& s) { s.activity = Activity::Showing; }),
+         {ReopenInspector{}}},
+        {"CommitWithoutAnEndedProcessLeavesTheInspector",
+         Navigating(),
+         Committed{"about:blank"},
+         With(Navigating(), [](State& s) { s.activity = Activity::Showing; }),
+         {}},
+
+        // ---- A page's console messages: a line each on standard error, whatever the engine
+        // is doing.
+        {"MessageOfThePage",
+         Reading(),
+         MessageSent{{Platform::MessageSource::JavaScript, Platform::MessageLevel::Error,
+                      "Error: boom", 5, Doc(3)}},
+         Reading(),
+         {WriteLine{"htmlmemo: page:5: Error: boom"}}},
+        {"MessageOfAnotherDocument",
+         Showing(),
+         MessageSent{{Platform::MessageSource::ConsoleApi, Platform::MessageLevel::Log, "hi", 1,
+                      "about:blank"}},
+         Showing(),
+         {WriteLine{"htmlmemo: about:blank:1: hi"}}},
+        {"MessagesDropped",
+         Navigating(),
+         MessagesDropped{},
+         Navigating(),
+         {WriteLine{Platform::DroppedMessagesLine("htmlmemo")}}},
     };
 }
 
@@ -619,6 +684,21 @@ TEST(EngineSequence, APageStuckInAScriptCostsOneFreshProcessPerLoad) {
         << BecameUnresponsive{};
     EXPECT_EQ(run.Effects(), (std::vector<Effect>{TakeStream{}, AskView{Doc(4)},
                                                   TerminateWebProcess{}, AskView{Doc(4)}}));
+}
+
+TEST(EngineSequence, TheInspectorOfAReplacedProcessIsOpenedOnTheNextOnce) {
+    Events run(Showing());
+    // A page stuck in a script: the load waits on the process, which the engine replaces.
+    run << NavigationAsked{"about:blank"} << ResetAsked{} << DocumentGiven{200}
+        << BecameUnresponsive{} << ProcessEnded{Platform::ProcessEnd::EndedByEngine, true};
+    run.Effects();
+    run << BytesAsked{Doc(4)} << Committed{Doc(4)};
+    EXPECT_EQ(run.Effects(), (std::vector<Effect>{ServeDocument{}, ReopenInspector{}}));
+    // The next click's commits leave the inspector as it is.
+    run << NavigationAsked{"about:blank"} << Committed{"about:blank"} << ResetAsked{}
+        << DocumentGiven{10} << BytesAsked{Doc(5)} << Committed{Doc(5)};
+    const std::vector<Effect> effects = run.Effects();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), Effect{ReopenInspector{}}), 0);
 }
 
 TEST(EngineSequence, TheLoadAfterALargeDocumentStartsInAFreshProcess) {
