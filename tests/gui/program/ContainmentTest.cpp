@@ -159,13 +159,22 @@ std::string WhyBubblewrapFails() {
 
 // Where the machine can run bubblewrap, or CI declares that it can, page content runs in the
 // sandbox; anywhere else the test can't tell a missing sandbox from a refused one, and skips.
-TEST_F(WithRealBrowser, WebProcessRunsInTheSandboxWhereTheMachineOffersOne) {
+// Why no sandbox can be expected here, or empty where one must be there. Where CI declares
+// that the machine runs the sandbox and bubblewrap can't, the test fails.
+std::string WhyNoSandboxIsExpected() {
     const std::string whyNot = WhyBubblewrapFails();
-    if (!whyNot.empty()) {
-        if (GuiTests::Expected("sandbox")) {
-            FAIL() << "this machine is declared to run the engine's sandbox, but " << whyNot;
-        }
-        GTEST_SKIP() << "no sandbox can be expected: " << whyNot;
+    if (whyNot.empty()) {
+        return "";
+    }
+    if (GuiTests::Expected("sandbox")) {
+        ADD_FAILURE() << "this machine is declared to run the engine's sandbox, but " << whyNot;
+    }
+    return "no sandbox can be expected: " + whyNot;
+}
+
+TEST_F(WithRealBrowser, WebProcessRunsInTheSandboxWhereTheMachineOffersOne) {
+    if (const std::string whyNot = WhyNoSandboxIsExpected(); !whyNot.empty()) {
+        GTEST_SKIP() << whyNot;
     }
     ClickUntilThereIsADocument();
     const std::vector<pid_t> processes = GuiTests::DescendantsNamed("WebKitWebProces");
@@ -178,6 +187,9 @@ TEST_F(WithRealBrowser, WebProcessRunsInTheSandboxWhereTheMachineOffersOne) {
 // The inspector's page runs in a web process of its own, which the engine starts apart from
 // the pane's.
 TEST_F(WithRealBrowser, InspectorsWebProcessRunsInTheSandboxToo) {
+    if (const std::string whyNot = WhyNoSandboxIsExpected(); !whyNot.empty()) {
+        GTEST_SKIP() << whyNot;
+    }
     ClickUntilThereIsADocument();
     const std::vector<pid_t> before = GuiTests::DescendantsNamed("WebKitWebProces");
     OpenInspector(View());
@@ -187,7 +199,7 @@ TEST_F(WithRealBrowser, InspectorsWebProcessRunsInTheSandboxToo) {
         return processes.size() > before.size();
     })) << "the inspector started no web process";
     for (pid_t pid : processes) {
-        EXPECT_EQ(RunsUnderBubblewrap(pid), Platform::SandboxWorks()) << "web process " << pid;
+        EXPECT_TRUE(RunsUnderBubblewrap(pid)) << "web process " << pid << " runs unconfined";
     }
 }
 
