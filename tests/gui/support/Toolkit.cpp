@@ -4,6 +4,7 @@
 #include "MainLoop.h"
 
 #include "glibptr/GLibPtr.h"
+#include "kernel/WinUser.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
@@ -132,7 +133,7 @@ bool MessageBoxAnswerer::Poll() {
     seen_.modal = dialog->get_modal();
     seen_.transientFor = dialog->get_transient_for();
     seen_.buttons = CountButtons(*dialog);
-    seen_.hasOk = dialog->get_widget_for_response(Gtk::RESPONSE_OK) != nullptr;
+    seen_.hasOk = dialog->get_widget_for_response(IDOK) != nullptr;
     seen_.iconName.clear();
     seen_.iconShown = false;
     seen_.iconDrawn = false;
@@ -142,7 +143,7 @@ bool MessageBoxAnswerer::Poll() {
         seen_.iconShown = image->get_mapped();
         seen_.iconDrawn = ThemeDraws(*image, seen_.iconName);
     }
-    dialog->response(Gtk::RESPONSE_OK);
+    dialog->response(IDOK);
     return true;
 }
 

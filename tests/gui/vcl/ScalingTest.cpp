@@ -61,7 +61,7 @@ TEST_F(Scaling, ControlsFollowTheFontAndTheWindowKeepsItsPlace) {
     EXPECT_EQ(form->GetFont()->GetHeight(), fontHeight);
     EXPECT_EQ(form->GetPixelsPerInch(), PixelsPerInch);
     const int textHeight = ExpectedTextHeight(-fontHeight);
-    ASSERT_EQ(Platform::TextHeightOf("MS Sans Serif", fontHeight), textHeight);
+    ASSERT_EQ(Platform::TextHeightOf(Platform::FontRequestOf(*form->GetFont())), textHeight);
     if (PixelsPerInch == 96) {
         ASSERT_EQ(textHeight, 13) << "nothing is scaled";
     }
