@@ -183,10 +183,10 @@ public:
             RecordPlacement();
             break;
         case WM_HSCROLL:
-            client_.Scroll(SB_HORZ, LOWORD(wParam));
+            client_.Scroll(SB_HORZ, LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            client_.Scroll(SB_VERT, LOWORD(wParam));
+            client_.Scroll(SB_VERT, LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL: {

@@ -62,7 +62,7 @@ void ScrollingClient::ScrollTo(int x, int y) {
     }
 }
 
-void ScrollingClient::Scroll(int bar, WORD code) {
+void ScrollingClient::Scroll(int bar, WORD code, WORD thumb) {
     const bool across = bar == SB_HORZ;
     ScrollRequest request{};
     switch (code) {
@@ -76,13 +76,8 @@ void ScrollingClient::Scroll(int bar, WORD code) {
     case SB_THUMBPOSITION: request = ScrollRequest::Track; break;
     default: return;
     }
-    // The thumb's own position is 32 bits wide only in the bar's information.
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_TRACKPOS;
-    GetScrollInfo(window_, bar, &info);
     const int position = ScrollPositionAfter(
-        request, across ? x_ : y_, info.nTrackPos, across ? layout_.viewWidth : layout_.viewHeight,
+        request, across ? x_ : y_, thumb, across ? layout_.viewWidth : layout_.viewHeight,
         across ? layout_.maxX : layout_.maxY);
     ScrollTo(across ? position : x_, across ? y_ : position);
 }

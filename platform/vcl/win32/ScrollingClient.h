@@ -26,8 +26,10 @@ public:
     // within the range the bars allow.
     void ScrollTo(int x, int y);
 
-    // A scroll bar's request (WM_HSCROLL, WM_VSCROLL): `bar` is SB_HORZ or SB_VERT.
-    void Scroll(int bar, WORD code);
+    // A scroll bar's request (WM_HSCROLL, WM_VSCROLL): `bar` is SB_HORZ or SB_VERT, `code`
+    // what was asked and `thumb` where the thumb went. The message's 16 bits hold every
+    // position: the controls' area ends within 16-bit coordinates (ClampBounds).
+    void Scroll(int bar, WORD code, WORD thumb);
     // The wheel turned by `across` and `down` notches, positive right and down.
     void Wheel(double across, double down, bool shift);
 

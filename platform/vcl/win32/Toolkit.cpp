@@ -66,11 +66,9 @@ void SetProgramDisplayName(const AnsiString&) {
 }
 
 bool LoadApplicationIcon(const char* resourceName) {
-    if (HICON icon = LoadIconA(ProgramModule(), resourceName)) {
-        applicationIcon = icon;
-        return true;
-    }
-    return false;
+    // Without the resource the system's standard icon stands in (ApplicationIcon).
+    applicationIcon = LoadIconA(ProgramModule(), resourceName);
+    return applicationIcon != nullptr;
 }
 
 std::string LowerCaseUtf8(std::string_view utf8) {

@@ -62,6 +62,8 @@ int CountButtons(Gtk::Widget& widget) {
     return count;
 }
 
+} // namespace
+
 Gtk::Image* FindImage(Gtk::Widget& widget) {
     if (auto* image = dynamic_cast<Gtk::Image*>(&widget)) {
         return image;
@@ -77,8 +79,6 @@ Gtk::Image* FindImage(Gtk::Widget& widget) {
     return found;
 }
 
-// Whether the icon theme has the named icon at the image's size, with at least one pixel
-// that isn't fully transparent.
 bool ThemeDraws(Gtk::Image& image, const Glib::ustring& name) {
     int width = 0;
     int height = 0;
@@ -109,8 +109,6 @@ bool ThemeDraws(Gtk::Image& image, const Glib::ustring& name) {
     }
     return false;
 }
-
-} // namespace
 
 MessageBoxAnswerer::MessageBoxAnswerer() {
     timer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MessageBoxAnswerer::Poll), 20);
