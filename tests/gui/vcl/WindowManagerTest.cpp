@@ -86,6 +86,9 @@ TEST_P(StartupShow, TheMainFormAppearsAsTheShowCommandSays) {
     EXPECT_TRUE(reached) << "maximised " << IsMaximized(*form) << ", minimised "
                          << IsMinimized(*form) << ", on screen " << IsOnScreen(*form) << ", frame "
                          << FrameOf(*form);
+    // Maximised or minimised, the form keeps the bounds it goes back to.
+    EXPECT_EQ((Placement{form->GetLeft(), form->GetTop(), form->GetWidth(), form->GetHeight()}),
+              StoredFrame);
     Platform::RunExitProcs();
 }
 
