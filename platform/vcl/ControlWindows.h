@@ -7,6 +7,7 @@
 #include "rtl/AnsiString.h"
 
 #include <memory>
+#include <optional>
 
 class TButton;
 class TCustomForm;
@@ -98,9 +99,10 @@ public:
     // Puts the window at the form's stored bounds before it first shows; later calls do
     // nothing.
     virtual void PlaceBeforeShowing() = 0;
-    // The client area's size, without frame and scroll bars.
-    virtual int ClientWidth() const = 0;
-    virtual int ClientHeight() const = 0;
+    // The client area's size, without frame and scroll bars, as the window has it; nothing
+    // while the window has no size of its own yet (TCustomForm then reckons it).
+    virtual std::optional<int> ClientWidth() const = 0;
+    virtual std::optional<int> ClientHeight() const = 0;
     // The frame's share of the outer size, once the window manager has told it; 0 before.
     virtual int FrameWidth() const = 0;
     virtual int FrameHeight() const = 0;

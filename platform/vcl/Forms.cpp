@@ -56,11 +56,13 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 int TCustomForm::GetClientWidth() const {
-    return window_->ClientWidth();
+    // Until the window has a size of its own, the client area is the stored outer size less
+    // the frame, with no scroll bar yet.
+    return window_->ClientWidth().value_or(GetWidth() - window_->FrameWidth());
 }
 
 int TCustomForm::GetClientHeight() const {
-    return window_->ClientHeight();
+    return window_->ClientHeight().value_or(GetHeight() - window_->FrameHeight());
 }
 
 void TCustomForm::SetClientWidth(int value) {

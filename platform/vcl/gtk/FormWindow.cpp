@@ -108,14 +108,14 @@ public:
         placed_ = true;
     }
 
-    int ClientWidth() const override {
-        return placed_ && window_.get_realized() ? client_.GetViewWidth()
-                                                 : form_.GetWidth() - frameWidth_;
+    std::optional<int> ClientWidth() const override {
+        return placed_ && window_.get_realized() ? std::optional<int>(client_.GetViewWidth())
+                                                 : std::nullopt;
     }
 
-    int ClientHeight() const override {
-        return placed_ && window_.get_realized() ? client_.GetViewHeight()
-                                                 : form_.GetHeight() - frameHeight_;
+    std::optional<int> ClientHeight() const override {
+        return placed_ && window_.get_realized() ? std::optional<int>(client_.GetViewHeight())
+                                                 : std::nullopt;
     }
 
     int FrameWidth() const override { return frameWidth_; }

@@ -88,18 +88,18 @@ public:
         client_.Update();
     }
 
-    int ClientWidth() const override {
+    std::optional<int> ClientWidth() const override {
         if (!placed_) {
-            return form_.GetWidth() - FrameWidth();
+            return std::nullopt;
         }
         RECT client{};
         GetClientRect(Handle(), &client);
         return client.right;
     }
 
-    int ClientHeight() const override {
+    std::optional<int> ClientHeight() const override {
         if (!placed_) {
-            return form_.GetHeight() - FrameHeight();
+            return std::nullopt;
         }
         RECT client{};
         GetClientRect(Handle(), &client);
