@@ -25,8 +25,10 @@
 #include <gtkmm/container.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
+#include <gtkmm/main.h>
 #include <gtkmm/stylecontext.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -119,7 +121,15 @@ bool UnderWine() {
 }
 
 bool StartToolkitForTests(int& argc, char**& argv) {
-    return Platform::StartToolkit(argc, argv);
+    // The toolkit itself, not the layer's start-up (Platform::StartToolkit), which the tests of
+    // the program's whole life run once more: the display's kind is chosen once a process, as
+    // GDK drops an earlier choice's copy without freeing it.
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "GUI tests need a display; run them through ctest or with-xvfb.sh\n");
+        return false;
+    }
+    Gtk::Main::init_gtkmm_internals();
+    return true;
 }
 
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
