@@ -92,8 +92,8 @@ struct Placement {
 };
 std::ostream& operator<<(std::ostream& out, const Placement& placement);
 
-// Where the control shows, relative to its form's client area with nothing scrolled away:
-// what the user sees, not what the control stores.
+// Where the control shows in its form's client area, moved by any scrolling: what the user
+// sees, not what the control stores.
 Placement PlacementOf(TControl& control);
 // The form's window on the screen, the window manager's frame included.
 Placement FrameOf(TCustomForm& form);
