@@ -6,4 +6,4 @@
 
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
-#include "vcl/ShowWindow.h"
+#include "kernel/WinUser.h"

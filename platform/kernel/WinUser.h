@@ -1,5 +1,5 @@
-// The window manager's numbers that programs pass: the show commands and the message box
-// styles.
+// The window manager's numbers that programs pass: the show commands, the message box
+// styles and the answers of a message box.
 #pragma once
 
 #include "kernel/WinTypes.h"
@@ -22,6 +22,12 @@ constexpr int SW_SHOWDEFAULT = 10;
 // The styles of a message box, as the system's MessageBox takes them: one button set, one
 // icon and one modality, or'ed together. The stop and the error icon are one picture.
 constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_OKCANCEL = 0x00000001;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
+constexpr UINT MB_YESNOCANCEL = 0x00000003;
+constexpr UINT MB_YESNO = 0x00000004;
+constexpr UINT MB_RETRYCANCEL = 0x00000005;
+constexpr UINT MB_TYPEMASK = 0x0000000F;
 constexpr UINT MB_ICONHAND = 0x00000010;
 constexpr UINT MB_ICONSTOP = MB_ICONHAND;
 constexpr UINT MB_ICONERROR = MB_ICONHAND;
@@ -34,3 +40,12 @@ constexpr UINT MB_ICONMASK = 0x000000F0;
 constexpr UINT MB_APPLMODAL = 0x00000000;
 constexpr UINT MB_SYSTEMMODAL = 0x00001000;
 constexpr UINT MB_TASKMODAL = 0x00002000;
+
+// What a message box answers: the button pressed.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;

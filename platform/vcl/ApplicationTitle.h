@@ -7,7 +7,8 @@
 namespace Platform {
 
 // The file name up to its first ".", with every character after the first one in lower case:
-// "MyApp.Tool" gives "Myapp", "htmlmemo" gives "htmlmemo". Takes and answers UTF-8.
+// "MyApp.Tool" gives "Myapp", "htmlmemo" gives "htmlmemo". Takes and answers UTF-8; letters
+// beyond ASCII are lowered as the system lowers them (LowerCaseUtf8, from the backend).
 std::string ApplicationTitleFromFileName(std::string_view fileName);
 
 } // namespace Platform

@@ -108,8 +108,8 @@ public:
     bool IsDestroying() const { return destroying_; }
 
 protected:
-    // Lets a subclass that holds toolkit widgets take its owned components down while those
-    // widgets still exist.
+    // Lets a subclass that holds windows of the toolkit take its owned components down while
+    // those windows still exist.
     void BeginDestruction() { destroying_ = true; }
 
 private:

@@ -1,12 +1,13 @@
 // The windows that stand for controls on the screen. A control keeps its own state (bounds,
 // text, tab order) and asks its window to show it; a backend makes the windows of its toolkit
-// through the New...Window functions below. The GTK backend is in vcl/gtk.
+// through the New...Window functions below, in its own folder (vcl/gtk, vcl/win32).
 #pragma once
 
 #include "kernel/WinTypes.h"
 #include "rtl/AnsiString.h"
 
 #include <memory>
+#include <optional>
 
 class TButton;
 class TCustomForm;
@@ -16,6 +17,17 @@ struct IOleClientSite;
 struct IOleObject;
 
 namespace Platform {
+
+// Where the keyboard focus lands in a window that holds focusable parts of its own, an OLE
+// object's page, as it moves in: at its first part or at its last (FocusEntryFor).
+enum class FocusEntry { First, Last };
+
+// A move forward in tab order, and a focus that the program or a click gives, enter at the
+// first part; a move backward enters at the last, so that Shift+Tab walks back through the
+// parts in turn.
+constexpr FocusEntry FocusEntryFor(bool forward) {
+    return forward ? FocusEntry::First : FocusEntry::Last;
+}
 
 // What every control asks of its window.
 class ControlWindow {
@@ -31,9 +43,9 @@ public:
     virtual void Unplace() = 0;
     // Whether the keyboard focus is in the window or in a window inside it.
     virtual bool HasFocus() const = 0;
-    // Moves the keyboard focus into the window, entering from its start (forward) or its end;
-    // false when nothing in it takes the focus.
-    virtual bool TakeFocus(bool forward) = 0;
+    // Moves the keyboard focus into the window, entering as `entry` says; false when nothing in
+    // it takes the focus.
+    virtual bool TakeFocus(FocusEntry entry) = 0;
 };
 
 class ButtonWindow : public ControlWindow {
@@ -45,18 +57,17 @@ public:
 // A push button; pressing it clicks `button`.
 std::unique_ptr<ButtonWindow> NewButtonWindow(TButton& button);
 
-// A multi-line edit. Its text is narrow text in the ANSI code page with CR LF line breaks.
+// A multi-line edit. Its text is narrow text in the ANSI code page with CR LF line breaks and
+// no zero characters (MemoTextOf); the edit's lines are the memo's business.
 class MemoWindow : public ControlWindow {
 public:
     virtual AnsiString GetText() const = 0;
     virtual void SetText(const AnsiString& text) = 0;
     virtual void AppendText(const AnsiString& text) = 0;
-    // The lines, but for the empty line after a final line break; one line without its break.
-    virtual int LineCount() const = 0;
-    virtual AnsiString LineText(int index) const = 0;
     // A number that changes whenever the text does.
     virtual unsigned long TextVersion() const = 0;
-    // Word wrap and the scroll bars that may show (horizontally only without word wrap).
+    // Word wrap, and the scroll bars that may show: the horizontal one is never asked for
+    // together with word wrap.
     virtual void SetLayout(bool wordWrap, bool horizontalBar, bool verticalBar) = 0;
     virtual bool GetReadOnly() const = 0;
     virtual void SetReadOnly(bool readOnly) = 0;
@@ -88,9 +99,10 @@ public:
     // Puts the window at the form's stored bounds before it first shows; later calls do
     // nothing.
     virtual void PlaceBeforeShowing() = 0;
-    // The client area's size, without frame and scroll bars.
-    virtual int ClientWidth() const = 0;
-    virtual int ClientHeight() const = 0;
+    // The client area's size, without frame and scroll bars, as the window has it; nothing
+    // while the window has no size of its own yet (TCustomForm then reckons it).
+    virtual std::optional<int> ClientWidth() const = 0;
+    virtual std::optional<int> ClientHeight() const = 0;
     // The frame's share of the outer size, once the window manager has told it; 0 before.
     virtual int FrameWidth() const = 0;
     virtual int FrameHeight() const = 0;

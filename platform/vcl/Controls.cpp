@@ -272,7 +272,8 @@ void TWinControl::SetFocus() {
 }
 
 bool TWinControl::TakeFocus(bool forward) {
-    return GetControlWindow() != nullptr && GetControlWindow()->TakeFocus(forward);
+    return GetControlWindow() != nullptr &&
+           GetControlWindow()->TakeFocus(Platform::FocusEntryFor(forward));
 }
 
 std::vector<TWinControl*> TWinControl::GetTabOrderList() const {

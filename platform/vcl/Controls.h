@@ -13,8 +13,8 @@ class TWinControl;
 
 namespace Platform {
 
-// Positions and sizes are kept within what the X protocol can describe (16-bit coordinates):
-// a layout may say anything, but a window beyond that would be refused by the server.
+// Positions and sizes are kept within 16-bit coordinates, which every window system takes: a
+// layout may say anything, but a window beyond that would be refused or wrap around.
 inline constexpr int MaxCoordinate = 32767;
 void ClampBounds(int& left, int& top, int& width, int& height);
 
@@ -131,8 +131,8 @@ public:
     // The controls Tab visits, in order, children's own controls after each child.
     std::vector<TWinControl*> GetTabOrderList() const;
 
-    // Moves the keyboard focus into the control, entering from the start (forward) or the end;
-    // false when nothing in it can take the focus.
+    // Moves the keyboard focus into the control, entering at its first part (forward) or its
+    // last (FocusEntryFor); false when nothing in it can take the focus.
     virtual bool TakeFocus(bool forward);
     // Whether the control's content gives the focus away by itself when Tab leaves it: it asks
     // the window to move the focus on once it has worked through the Tab, and it may then hand

@@ -5,8 +5,9 @@
 #include "vcl/LayoutReader.h"
 #include "vcl/Resources.h"
 #include "vcl/Screen.h"
-#include "vcl/ShowWindow.h"
+#include "kernel/WinUser.h"
 #include "vcl/SignalGuard.h"
+#include "vcl/StartupInfo.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,11 +56,13 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 int TCustomForm::GetClientWidth() const {
-    return window_->ClientWidth();
+    // Until the window has a size of its own, the client area is the stored outer size less
+    // the frame, with no scroll bar yet.
+    return window_->ClientWidth().value_or(GetWidth() - window_->FrameWidth());
 }
 
 int TCustomForm::GetClientHeight() const {
-    return window_->ClientHeight();
+    return window_->ClientHeight().value_or(GetHeight() - window_->FrameHeight());
 }
 
 void TCustomForm::SetClientWidth(int value) {
@@ -95,16 +98,14 @@ void TCustomForm::SetVisible(bool visible) {
 }
 
 void TCustomForm::ShowWithState(int showCommand) {
-    switch (showCommand) {
-    case SW_SHOWMAXIMIZED:
+    switch (Platform::FirstShowingOf(showCommand)) {
+    case Platform::FirstShowing::Maximized:
         window_->Maximize();
         break;
-    case SW_SHOWMINNOACTIVE:
+    case Platform::FirstShowing::Minimized:
         window_->MinimizeWithoutActivation();
         break;
-    default:
-        // Every other command, the minimising ones and SW_HIDE among them, shows the main
-        // form at its stored place and size: a program's first showing follows only these two.
+    case Platform::FirstShowing::Stored:
         break;
     }
     SetVisible(true);
@@ -128,7 +129,7 @@ void TCustomForm::ScaleForScreen() {
     }
     pixelsPerInch_ = screen;
     if (textHeight_ > 0) {
-        const int measured = Platform::TextHeightOf(font_.GetName(), font_.GetHeight());
+        const int measured = Platform::TextHeightOf(Platform::FontRequestOf(font_));
         if (measured > 0 && measured != textHeight_) {
             ScaleControls(measured, textHeight_);
             textHeight_ = measured;
@@ -174,6 +175,20 @@ bool TCustomForm::SelectNext(TWinControl* current, bool forward, bool checkTabSt
         }
     } while (i != start);
     return false;
+}
+
+void TCustomForm::WindowPlaced(int left, int top, int width, int height, bool normalState) {
+    if (normalState) {
+        StoreBounds(left, top, width, height);
+    }
+}
+
+void TCustomForm::WindowActivated() {
+    if (GetActiveControl() != nullptr) {
+        focusGiven_ = true;
+    } else if (!focusGiven_) {
+        focusGiven_ = SelectNext(nullptr, true, true);
+    }
 }
 
 void TCustomForm::DoCreate() {

@@ -62,10 +62,12 @@ public:
     void SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
     // Fires OnCreate; the application calls it once the layout is read.
     void DoCreate();
-    // Records bounds that the window manager or the user gave the window.
-    void WindowPlaced(int left, int top, int width, int height) {
-        StoreBounds(left, top, width, height);
-    }
+    // Records bounds that the window manager or the user gave the window, in its normal state
+    // only: a maximised or minimised window keeps the bounds it goes back to.
+    void WindowPlaced(int left, int top, int width, int height, bool normalState);
+    // The window became active. When no control has had the focus yet, the first control in
+    // tab order takes it; later the toolkit gives the focus back where it was.
+    void WindowActivated();
 
     void ScaleControls(int numerator, int denominator) override;
     const Platform::PropertyTable& StoredProperties() const override;
@@ -91,6 +93,7 @@ private:
     int pixelsPerInch_;
     int textHeight_ = 0;
     bool scaled_ = true;
+    bool focusGiven_ = false;
     TNotifyEvent onCreate_;
     TNotifyEvent onDestroy_;
     TNotifyEvent onShow_;

@@ -1,6 +1,8 @@
 // Font changes and the names of colours, character sets and styles.
 #include "vcl/Graphics.h"
 
+#include <algorithm>
+
 void TFont::SetHeight(int height) {
     if (height != height_) {
         height_ = height;
@@ -29,6 +31,22 @@ void TFont::Changed() {
 }
 
 namespace Platform {
+
+FontRequest FontRequestOf(const TFont& font) {
+    FontRequest request;
+    request.name = font.GetName();
+    const int height = font.GetHeight();
+    request.height = height == 0 ? DefaultFontHeight
+                                 : std::clamp(height, -LargestFontHeight, LargestFontHeight);
+    const unsigned style = font.GetStyle();
+    const auto has = [style](TFontStyle bit) { return (style & (1u << bit)) != 0; };
+    request.weight = has(fsBold) ? 700 : 400;
+    request.italic = has(fsItalic);
+    request.underline = has(fsUnderline);
+    request.strikeOut = has(fsStrikeOut);
+    request.charset = font.GetCharset();
+    return request;
+}
 
 const NamedValues& ColorNames() {
     static const NamedValues names{

@@ -70,6 +70,31 @@ private:
 
 namespace Platform {
 
+// A font as a toolkit is asked for it, decided from a TFont once for every backend.
+struct FontRequest {
+    AnsiString name;
+    // As TFont's: negative for the characters' height in pixels, positive for the cell's;
+    // never 0, and never beyond LargestFontHeight either way.
+    int height = -11;
+    // 400 for normal, 700 for bold, as the system's fonts and CSS count weights.
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int charset = DEFAULT_CHARSET;
+
+    friend bool operator==(const FontRequest&, const FontRequest&) = default;
+};
+
+// Beyond a few hundred pixels a font is no longer text to read: the bound keeps a layout that
+// asks for more from sending the font machinery after gigantic glyphs.
+inline constexpr int LargestFontHeight = 1000;
+// What a height of 0, "the default", stands for: the component library's default font, 8
+// points at 96 pixels per inch.
+inline constexpr int DefaultFontHeight = -11;
+
+FontRequest FontRequestOf(const TFont& font);
+
 // The identifiers layouts use for colours, character sets and font styles.
 const NamedValues& ColorNames();
 const NamedValues& CharsetNames();

@@ -6,8 +6,8 @@
 #include "com/Ole.h"
 #include "com/PersistStreamInit.h"
 #include "kernel/GlobalMemory.h"
-#include "kernel/MulDiv.h"
 #include "rtl/Exceptions.h"
+#include "vcl/Himetric.h"
 #include "vcl/Screen.h"
 #include "vcl/StoredProperties.h"
 
@@ -15,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int HimetricPerInch = 2540;
 
 // Receives the object's events and handles none of them.
 class EventSink final : public Platform::ComObject<IDispatch> {
@@ -155,8 +153,8 @@ void TOleControl::AdoptReportedExtent() {
         return;
     }
     const int pixelsPerInch = Platform::ScreenPixelsPerInch();
-    const int width = MulDiv(extent.cx, pixelsPerInch, HimetricPerInch);
-    const int height = MulDiv(extent.cy, pixelsPerInch, HimetricPerInch);
+    const int width = Platform::HimetricToPixels(extent.cx, pixelsPerInch);
+    const int height = Platform::HimetricToPixels(extent.cy, pixelsPerInch);
     if (width >= 0 && height >= 0) {
         // The object told its size itself; telling it back would be an echo.
         TWinControl::SetBounds(GetLeft(), GetTop(), width, height);
@@ -173,8 +171,8 @@ void TOleControl::SetObjectRects() {
 void TOleControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (oleObject_ && (AWidth != GetWidth() || AHeight != GetHeight())) {
         const int pixelsPerInch = Platform::ScreenPixelsPerInch();
-        SIZEL extent{MulDiv(AWidth, HimetricPerInch, pixelsPerInch),
-                     MulDiv(AHeight, HimetricPerInch, pixelsPerInch)};
+        SIZEL extent{Platform::PixelsToHimetric(AWidth, pixelsPerInch),
+                     Platform::PixelsToHimetric(AHeight, pixelsPerInch)};
         if (FAILED(oleObject_->SetExtent(DVASPECT_CONTENT, &extent))) {
             AWidth = GetWidth();
             AHeight = GetHeight();

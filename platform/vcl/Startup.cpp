@@ -8,7 +8,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Screen.h"
 #include "vcl/Process.h"
-#include "vcl/ShowWindow.h"
+#include "kernel/WinUser.h"
 #include "vcl/StartupInfo.h"
 #include "vcl/Toolkit.h"
 #include "vcl/UnitSections.h"

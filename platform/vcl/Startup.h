@@ -16,10 +16,9 @@ using WinMainFunction = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR co
                                 int showCommand);
 
 // The whole program:
-//  1. starts the toolkit, on X11 where there is an X display and on Wayland only without one
-//     (exit code 1 with a message when there is neither), the font aliases, the application
-//     object and the browser control's class, and takes the start-up show command from the
-//     environment;
+//  1. starts the toolkit (exit code 1 with a message when it has nowhere to show windows),
+//     the font aliases, the application object and the browser control's class, and takes
+//     the start-up show command (TakeStartupShowCommand);
 //  2. runs the units' initializations;
 //  3. calls WinMain; an exception that escapes it is shown in the start-up error report and
 //     makes the exit code 1, otherwise the exit code is what WinMain answers;

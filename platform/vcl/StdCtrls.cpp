@@ -1,5 +1,6 @@
 // Buttons and memos.
 #include "vcl/StdCtrls.h"
+#include "vcl/MemoText.h"
 #include "vcl/StoredProperties.h"
 
 namespace {
@@ -75,19 +76,31 @@ AnsiString TMemo::GetText() const {
 }
 
 void TMemo::SetText(const AnsiString& text) {
-    window_->SetText(text);
+    window_->SetText(AnsiString(Platform::MemoTextOf(text.str())));
 }
 
 void TMemo::AppendText(const AnsiString& text) {
-    window_->AppendText(text);
+    window_->AppendText(AnsiString(Platform::MemoTextOf(text.str())));
+}
+
+const std::vector<AnsiString>& TMemo::SplitText() const {
+    const unsigned long version = window_->TextVersion();
+    if (splitVersion_ != version) {
+        split_ = Platform::MemoLinesOf(GetText().str());
+        splitVersion_ = version;
+    }
+    return split_;
 }
 
 int TMemo::LineCount() const {
-    return window_->LineCount();
+    return static_cast<int>(SplitText().size());
 }
 
 AnsiString TMemo::LineText(int index) const {
-    return window_->LineText(index);
+    const std::vector<AnsiString>& lines = SplitText();
+    return index >= 0 && index < static_cast<int>(lines.size())
+               ? lines[static_cast<std::size_t>(index)]
+               : AnsiString();
 }
 
 int TMemo::GetTextLen() {
@@ -112,7 +125,10 @@ void TMemo::SetScrollBars(TScrollStyle value) {
 }
 
 void TMemo::UpdateLayout() {
-    window_->SetLayout(wordWrap_, scrollBars_ == ssHorizontal || scrollBars_ == ssBoth,
+    // Wrapped lines never reach beyond the edit's width, so a horizontal bar shows only
+    // without word wrap.
+    window_->SetLayout(wordWrap_,
+                       !wordWrap_ && (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth),
                        scrollBars_ == ssVertical || scrollBars_ == ssBoth);
 }
 

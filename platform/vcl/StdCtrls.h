@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -106,9 +107,13 @@ protected:
 
 private:
     void UpdateLayout();
+    // The text's lines, split once for each version of the text.
+    const std::vector<AnsiString>& SplitText() const;
 
     std::unique_ptr<Platform::MemoWindow> window_;
     TMemoStrings lines_;
+    mutable std::vector<AnsiString> split_;
+    mutable std::optional<unsigned long> splitVersion_;
     bool wordWrap_ = true;
     TScrollStyle scrollBars_ = ssNone;
     Platform::ConvertedTextCache converted_;

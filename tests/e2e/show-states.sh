@@ -1,6 +1,9 @@
 #!/bin/bash
-# The show state a launcher passes: 3 maximises the window, 7 starts the program minimised
-# with the window not shown, anything else, or none, shows it at its stored place and size.
+# The show state a launcher passes, through the program from start to close: 3 maximises the
+# window, 7 starts the program minimised with the window not shown, anything else, or none,
+# shows it at its stored place and size. Which state shows which way, and which texts are a
+# state, are the tables of the shared decision (tests/unit/vcl/StartupInfoTest.cpp); here is
+# one start for each way of showing, and one for each way the launcher may leave the variable.
 source "$(dirname "$0")/lib.sh"
 
 # viewable ID: whether the window is mapped and all its ancestors are; a window xwininfo can't
@@ -37,9 +40,8 @@ expect() {
 
 expect "3" maximised DESKTOP_STARTUP_SHOWWINDOW=3
 expect "7" minimised DESKTOP_STARTUP_SHOWWINDOW=7
-# The minimising and hiding states among them: only a later showing would follow those.
-for value in 0 1 2 5 6 10 7x garbage ""; do
-  expect "'$value'" at_stored_place DESKTOP_STARTUP_SHOWWINDOW="$value"
-done
+# A hiding state, which only a later showing would follow; no number; none.
+expect "'0'" at_stored_place DESKTOP_STARTUP_SHOWWINDOW=0
+expect "'garbage'" at_stored_place DESKTOP_STARTUP_SHOWWINDOW=garbage
 expect "absent" at_stored_place -u DESKTOP_STARTUP_SHOWWINDOW
 echo "PASS"

@@ -2,9 +2,16 @@
 # Runs a command with a Wine prefix of its own (64-bit), made for the run and removed after it,
 # so that no test sees what another one or the user's own prefix holds.
 #
-# usage: with-wine.sh COMMAND [ARG...]
-# The command sees WINEPREFIX; its exit status is this script's.
+# usage: with-wine.sh [--dpi N] COMMAND [ARG...]
+# The command sees WINEPREFIX; its exit status is this script's. --dpi sets the desktop's
+# pixels per inch in the prefix (the LogPixels a user's display settings write).
 set -euo pipefail
+
+dpi=
+if [ "${1:-}" = --dpi ]; then
+  dpi=${2:?usage: with-wine.sh [--dpi N] COMMAND [ARG...]}
+  shift 2
+fi
 
 root=$(mktemp -d)
 export WINEPREFIX=$root/prefix WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
@@ -25,5 +32,12 @@ if ! WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot --init >"$root/boot.log" 2
   exit 1
 fi
 wineserver -w
+
+if [ -n "$dpi" ]; then
+  hex=$(printf '0x%x' "$dpi")
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null
+  wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null
+  wineserver -w
+fi
 
 "$@"

@@ -1,16 +1,16 @@
 # The GTK backend: the toolkit stays behind the component headers; only the backend's own
 # (vcl/gtk) name it, and whatever includes those links the toolkit itself.
 target_sources(platform_vcl PRIVATE
-  gtk/ApplicationTitle.cpp
+  gtk/ButtonWindow.cpp
   gtk/Dialogs.cpp
   gtk/FormWindow.cpp
   gtk/GtkControl.cpp
+  gtk/MemoWindow.cpp
   gtk/OleSiteWindow.cpp
   gtk/Process.cpp
   gtk/Resources.cpp
   gtk/Screen.cpp
   gtk/ScrollingClient.cpp
-  gtk/StandardWindows.cpp
   gtk/TextBuffer.cpp
   gtk/Toolkit.cpp)
 target_link_libraries(platform_vcl PRIVATE platform_glibptr platform_gtkhandle PkgConfig::GTKMM

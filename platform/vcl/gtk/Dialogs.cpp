@@ -2,6 +2,8 @@
 #include "vcl/Dialogs.h"
 #include "gtkhandle/WindowHandle.h"
 #include "kernel/CodePages.h"
+#include "vcl/MessageBoxes.h"
+#include "vcl/gtk/TextBuffer.h"
 
 #include <gtkmm/clipboard.h>
 #include <gtkmm/image.h>
@@ -11,26 +13,39 @@ namespace Platform {
 
 namespace {
 
-// What a box shows for its MB_ICON... style: the kind of message, for assistive tools, and
-// the icon theme's name for its picture (null for none).
-struct BoxIcon {
+// What a box shows for its icon: the kind of message, for assistive tools, and the icon
+// theme's name for its picture (null for none).
+struct IconLook {
     Gtk::MessageType type;
     const char* name;
 };
 
-BoxIcon IconOf(UINT style) {
-    switch (style & MB_ICONMASK) {
-    case MB_ICONHAND:
-        return {Gtk::MESSAGE_ERROR, "dialog-error"};
-    case MB_ICONQUESTION:
-        return {Gtk::MESSAGE_QUESTION, "dialog-question"};
-    case MB_ICONEXCLAMATION:
-        return {Gtk::MESSAGE_WARNING, "dialog-warning"};
-    case MB_ICONASTERISK:
-        return {Gtk::MESSAGE_INFO, "dialog-information"};
-    default:
-        return {Gtk::MESSAGE_OTHER, nullptr};
+// A caption as its text reads, without the "&" that marks its access key.
+std::string RemoveAccessKeys(std::string_view caption) {
+    std::string text;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        text += caption[i];
     }
+    return text;
+}
+
+IconLook LookOf(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Error:
+        return {Gtk::MESSAGE_ERROR, "dialog-error"};
+    case BoxIcon::Question:
+        return {Gtk::MESSAGE_QUESTION, "dialog-question"};
+    case BoxIcon::Warning:
+        return {Gtk::MESSAGE_WARNING, "dialog-warning"};
+    case BoxIcon::Information:
+        return {Gtk::MESSAGE_INFO, "dialog-information"};
+    case BoxIcon::None:
+        break;
+    }
+    return {Gtk::MESSAGE_OTHER, nullptr};
 }
 
 } // namespace
@@ -39,13 +54,21 @@ int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, 
     Gtk::Window* parent =
         owner != nullptr ? dynamic_cast<Gtk::Window*>(Glib::wrap(WidgetOf(owner))) : nullptr;
     const Glib::ustring message = AnsiToUtf8(text);
-    const BoxIcon icon = IconOf(style);
+    const IconLook icon = LookOf(BoxIconOf(style));
     std::unique_ptr<Gtk::MessageDialog> dialog =
         parent != nullptr && parent->get_realized()
             ? std::make_unique<Gtk::MessageDialog>(*parent, message, false, icon.type,
-                                                   Gtk::BUTTONS_OK, true)
-            : std::make_unique<Gtk::MessageDialog>(message, false, icon.type, Gtk::BUTTONS_OK,
+                                                   Gtk::BUTTONS_NONE, true)
+            : std::make_unique<Gtk::MessageDialog>(message, false, icon.type, Gtk::BUTTONS_NONE,
                                                    true);
+    // Each button answers its own number, which the dialog hands back as its response.
+    const std::vector<BoxButton> buttons = BoxButtonsOf(style);
+    std::string buttonText;
+    for (const BoxButton& button : buttons) {
+        dialog->add_button(CaptionToMnemonic(button.caption), button.answer);
+        buttonText += RemoveAccessKeys(button.caption) + "   ";
+    }
+    dialog->set_default_response(buttons.front().answer);
     const Glib::ustring caption = AnsiToUtf8(title);
     dialog->set_title(caption);
     // GTK 3 draws a message box's picture only when it is given one, and it has deprecated
@@ -61,7 +84,7 @@ int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, 
     // Ctrl+C copies the whole box as text, caption, message and button, as the system's
     // message boxes do, so what a box said can be kept or pasted into a report.
     dialog->signal_key_press_event().connect(
-        [caption, message](GdkEventKey* key) {
+        [caption, message, buttonText](GdkEventKey* key) {
             const bool control = (key->state & GDK_CONTROL_MASK) != 0;
             if (!control || (key->keyval != GDK_KEY_c && key->keyval != GDK_KEY_C &&
                              key->keyval != GDK_KEY_Insert)) {
@@ -69,13 +92,24 @@ int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, 
             }
             const Glib::ustring rule = "---------------------------\n";
             Gtk::Clipboard::get(GDK_SELECTION_CLIPBOARD)
-                ->set_text(rule + caption + "\n" + rule + message + "\n" + rule + "OK   \n" + rule);
+                ->set_text(rule + caption + "\n" + rule + message + "\n" + rule + buttonText +
+                           "\n" + rule);
             return true;
         },
         false);
-    const int response = dialog->run();
-    dialog->hide();
-    return response;
+    // Esc and the close box answer what the style says, or do nothing where it says 0.
+    const int onClose = BoxAnswerWhenClosed(style);
+    for (;;) {
+        const int response = dialog->run();
+        if (response > 0) {
+            dialog->hide();
+            return response;
+        }
+        if (onClose != 0 || response == Gtk::RESPONSE_NONE) {
+            dialog->hide();
+            return onClose;
+        }
+    }
 }
 
 } // namespace Platform

@@ -2,7 +2,7 @@
 // CSS, and the keyboard's moves between controls.
 #include "kernel/CodePages.h"
 #include "vcl/Forms.h"
-#include "vcl/Screen.h"
+#include "vcl/gtk/Screen.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/ScrollingClient.h"
@@ -72,8 +72,6 @@ public:
             sigc::mem_fun(*this, &GtkFormWindow::OnKeyPress), false));
         connections_.push_back(
             window_.signal_focus().connect(sigc::mem_fun(*this, &GtkFormWindow::OnFocus), false));
-        connections_.push_back(
-            window_.signal_set_focus().connect(sigc::mem_fun(*this, &GtkFormWindow::OnSetFocus)));
         connections_.push_back(window_.property_is_active().signal_changed().connect(
             sigc::mem_fun(*this, &GtkFormWindow::OnActiveChanged)));
         connections_.push_back(
@@ -110,14 +108,14 @@ public:
         placed_ = true;
     }
 
-    int ClientWidth() const override {
-        return placed_ && window_.get_realized() ? client_.GetViewWidth()
-                                                 : form_.GetWidth() - frameWidth_;
+    std::optional<int> ClientWidth() const override {
+        return placed_ && window_.get_realized() ? std::optional<int>(client_.GetViewWidth())
+                                                 : std::nullopt;
     }
 
-    int ClientHeight() const override {
-        return placed_ && window_.get_realized() ? client_.GetViewHeight()
-                                                 : form_.GetHeight() - frameHeight_;
+    std::optional<int> ClientHeight() const override {
+        return placed_ && window_.get_realized() ? std::optional<int>(client_.GetViewHeight())
+                                                 : std::nullopt;
     }
 
     int FrameWidth() const override { return frameWidth_; }
@@ -126,13 +124,21 @@ public:
     void SetTitle(const AnsiString& title) override { window_.set_title(AnsiToUtf8(title)); }
 
     void SetFont(const TFont& font) override {
-        const int pixels = FontPixelSize(font.GetName(), font.GetHeight());
-        const unsigned style = font.GetStyle();
+        const FontRequest request = FontRequestOf(font);
+        std::string decoration;
+        if (request.underline) {
+            decoration += " underline";
+        }
+        if (request.strikeOut) {
+            decoration += " line-through";
+        }
         std::string css = "." + styleClass_ + ", ." + styleClass_ + " * {";
-        css += " font-family: " + CssString(AnsiToUtf8(font.GetName())) + ";";
-        css += " font-size: " + std::to_string(pixels) + "px;";
-        css += (style & (1u << fsBold)) != 0 ? " font-weight: bold;" : " font-weight: normal;";
-        css += (style & (1u << fsItalic)) != 0 ? " font-style: italic;" : " font-style: normal;";
+        css += " font-family: " + CssString(AnsiToUtf8(request.name)) + ";";
+        css += " font-size: " + std::to_string(PixelSizeOf(request)) + "px;";
+        css += " font-weight: " + std::to_string(request.weight) + ";";
+        css += request.italic ? " font-style: italic;" : " font-style: normal;";
+        css += " text-decoration-line:" + (decoration.empty() ? std::string(" none") : decoration) +
+               ";";
         css += " }";
         try {
             fontCss_->load_from_data(css);
@@ -235,18 +241,10 @@ private:
         });
     }
 
-    void OnSetFocus(Gtk::Widget* widget) {
-        Guarded([&] {
-            if (widget != nullptr && form_.GetActiveControl() != nullptr) {
-                hadFocus_ = true;
-            }
-        });
-    }
-
     void OnActiveChanged() {
         Guarded([this] {
-            if (window_.is_active() && !hadFocus_ && form_.GetActiveControl() == nullptr) {
-                form_.SelectNext(nullptr, true, true);
+            if (window_.is_active()) {
+                form_.WindowActivated();
             }
         });
     }
@@ -268,7 +266,10 @@ private:
             }
             Gdk::Rectangle frame;
             gdkWindow->get_frame_extents(frame);
-            form_.WindowPlaced(frame.get_x(), frame.get_y(), frame.get_width(), frame.get_height());
+            const auto otherStates = Gdk::WINDOW_STATE_MAXIMIZED | Gdk::WINDOW_STATE_FULLSCREEN |
+                                     Gdk::WINDOW_STATE_ICONIFIED;
+            form_.WindowPlaced(frame.get_x(), frame.get_y(), frame.get_width(), frame.get_height(),
+                               (gdkWindow->get_state() & otherStates) == Gdk::WindowState(0));
             return false;
         });
     }
@@ -279,7 +280,6 @@ private:
     std::vector<sigc::connection> connections_;
     bool placed_ = false;
     bool frameKnown_ = false;
-    bool hadFocus_ = false;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
 

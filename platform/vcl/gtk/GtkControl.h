@@ -51,7 +51,7 @@ public:
     void SetSize(int width, int height) override { widget_.set_size_request(width, height); }
     void Unplace() override { RemoveFromParent(widget_); }
     bool HasFocus() const override { return HasFocusInWidget(widget_); }
-    bool TakeFocus(bool) override { return GrabFocusInto(FocusWidget(), widget_); }
+    bool TakeFocus(FocusEntry) override { return GrabFocusInto(FocusWidget(), widget_); }
 
 protected:
     // The widget that takes the keyboard focus: the control's own by default.

@@ -39,16 +39,18 @@ public:
 
     void SetObject(IOleObject*) override {}
 
-    bool TakeFocus(bool forward) override {
+    bool TakeFocus(FocusEntry entry) override {
         // The object's widget sits in the fixed; it takes the focus even before the window is
-        // mapped, which the fixed's own focus search would not allow.
+        // mapped, which the fixed's own focus search would not allow. A widget moved into
+        // backwards enters at its last part.
+        const bool last = entry == FocusEntry::Last;
         std::vector<Gtk::Widget*> children = fixed_.get_children();
-        if (!forward) {
+        if (last) {
             std::reverse(children.begin(), children.end());
         }
         for (Gtk::Widget* child : children) {
             if (child->get_visible() &&
-                child->child_focus(forward ? Gtk::DIR_TAB_FORWARD : Gtk::DIR_TAB_BACKWARD)) {
+                child->child_focus(last ? Gtk::DIR_TAB_BACKWARD : Gtk::DIR_TAB_FORWARD)) {
                 return HasFocus();
             }
         }

@@ -2,7 +2,6 @@
 // large blocks, and the show command from the environment.
 #include "vcl/Process.h"
 #include "vcl/Startup.h"
-#include "vcl/ShowWindow.h"
 #include "vcl/StartupInfo.h"
 
 #include <malloc.h>
@@ -33,14 +32,7 @@ HINSTANCE ProgramInstance() {
 }
 
 int TakeStartupShowCommand() {
-    int result = SW_SHOWDEFAULT;
-    if (const char* value = std::getenv(StartupShowWindowVariable)) {
-        char* end = nullptr;
-        const long number = std::strtol(value, &end, 10);
-        if (end != value && *end == '\0' && number >= 0 && number <= 0xFFFF) {
-            result = static_cast<int>(number);
-        }
-    }
+    const int result = ShowCommandFromText(std::getenv(StartupShowWindowVariable));
     unsetenv(StartupShowWindowVariable);
     return result;
 }

@@ -1,6 +1,6 @@
 // The desktop's resolution from the toolkit's settings, font aliases through fontconfig, and
 // text measuring through Pango.
-#include "vcl/Screen.h"
+#include "vcl/gtk/Screen.h"
 #include "glibptr/GLibPtr.h"
 #include "kernel/CodePages.h"
 
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace Platform {
@@ -61,6 +60,8 @@ int LogicalHeightUnits(const AnsiString& fontName, int pixelSize) {
 
 } // namespace
 
+// The toolkit's gtk-xft-dpi: the Xft.dpi X resource, or Xft/DPI of the desktop's settings
+// service, in the logical pixels the toolkit lays out in.
 int ScreenPixelsPerInch() {
     constexpr int Unscaled = 96;
     GtkSettings* settings = gtk_settings_get_default();
@@ -89,27 +90,21 @@ void RegisterFontAliases() {
     }
 }
 
-int FontPixelSize(const AnsiString& fontName, int fontHeight) {
-    // Beyond a few hundred pixels a font is no longer text to read; the bound keeps a layout
-    // that asks for more from sending the font machinery after gigantic glyphs.
-    constexpr int Largest = 1000;
-    if (fontHeight < 0) {
-        return static_cast<int>(std::min<long long>(-static_cast<long long>(fontHeight), Largest));
+int PixelSizeOf(const FontRequest& font) {
+    if (font.height < 0) {
+        return -font.height;
     }
-    if (fontHeight == 0) {
-        return 11;
-    }
-    fontHeight = std::min(fontHeight, Largest);
     // A cell height: the pixel size whose ascent plus descent comes nearest to it.
-    const int reference = LogicalHeightUnits(fontName, 100);
+    const int reference = LogicalHeightUnits(font.name, 100);
     if (reference <= 0) {
-        return fontHeight;
+        return font.height;
     }
-    return std::clamp(Round(fontHeight * 100.0 * PANGO_SCALE / reference), 1, Largest);
+    return std::clamp(Round(font.height * 100.0 * PANGO_SCALE / reference), 1,
+                      LargestFontHeight);
 }
 
-int TextHeightOf(const AnsiString& fontName, int fontHeight) {
-    return PANGO_PIXELS(LogicalHeightUnits(fontName, FontPixelSize(fontName, fontHeight)));
+int TextHeightOf(const FontRequest& font) {
+    return PANGO_PIXELS(LogicalHeightUnits(font.name, PixelSizeOf(font)));
 }
 
 } // namespace Platform

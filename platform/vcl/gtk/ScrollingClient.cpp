@@ -1,5 +1,5 @@
-// The client area's scrolling: which scroll bars show, how far they scroll, and the controls
-// moved by the scroll offset on the plane.
+// The client area's scrolling as GTK widgets: the scroll bars that ClientScrolling decides on,
+// and the controls moved by the scroll offset on the plane.
 #include "vcl/gtk/ScrollingClient.h"
 
 #include <algorithm>
@@ -8,12 +8,6 @@
 namespace Platform {
 
 namespace {
-
-// The step of the toolkit's own scrolled views, for a wheel notch or an arrow: a little less
-// than a page, less the larger the page.
-double ScrollStep(int page) {
-    return std::pow(std::max(page, 1), 2.0 / 3.0);
-}
 
 // A widget's minimum size along one axis.
 int MinimumOf(const Gtk::Widget& widget, ScrollingClient::Measure measure) {
@@ -121,38 +115,32 @@ void ScrollingClient::OnScrolled() {
 }
 
 bool ScrollingClient::OnWheel(GdkEventScroll* event) {
-    const bool horizontalShown = horizontal_.get_child_visible();
-    const bool verticalShown = vertical_.get_child_visible();
-    if (!horizontalShown && !verticalShown) {
-        return false;
-    }
-    double dx = 0;
-    double dy = 0;
+    double across = 0;
+    double down = 0;
     switch (event->direction) {
     case GDK_SCROLL_UP:
-        dy = -1;
+        down = -1;
         break;
     case GDK_SCROLL_DOWN:
-        dy = 1;
+        down = 1;
         break;
     case GDK_SCROLL_LEFT:
-        dx = -1;
+        across = -1;
         break;
     case GDK_SCROLL_RIGHT:
-        dx = 1;
+        across = 1;
         break;
     case GDK_SCROLL_SMOOTH:
-        dx = event->delta_x;
-        dy = event->delta_y;
+        across = event->delta_x;
+        down = event->delta_y;
         break;
     }
-    // With only the horizontal bar shown, the wheel scrolls across, as in a list.
-    if (!verticalShown || (event->state & GDK_SHIFT_MASK) != 0) {
-        dx += dy;
-        dy = 0;
+    const std::optional<WheelScroll> scroll =
+        WheelScrollFor(across, down, (event->state & GDK_SHIFT_MASK) != 0, layout_);
+    if (!scroll) {
+        return false;
     }
-    ScrollTo(scrollX_ + static_cast<int>(std::lround(dx * ScrollStep(GetViewWidth()))),
-             scrollY_ + static_cast<int>(std::lround(dy * ScrollStep(GetViewHeight()))));
+    ScrollTo(scrollX_ + scroll->dx, scrollY_ + scroll->dy);
     return true;
 }
 
@@ -163,8 +151,9 @@ void ScrollingClient::MoveControls() {
 }
 
 void ScrollingClient::Configure(Gtk::Scrollbar& bar, int extent, int page, int value) {
-    bar.get_adjustment()->configure(value, 0, std::max(extent, page), ScrollStep(page),
-                                    std::max(1, page * 9 / 10), page);
+    const ScrollSteps steps = ScrollStepsFor(page);
+    bar.get_adjustment()->configure(value, 0, std::max(extent, page), steps.line, steps.page,
+                                    page);
 }
 
 GType ScrollingClient::child_type_vfunc() const {
@@ -231,19 +220,12 @@ void ScrollingClient::on_size_allocate(Gtk::Allocation& allocation) {
     const int verticalWidth = MinimumOf(vertical_, &Gtk::Widget::get_preferred_width);
     const int horizontalHeight = MinimumOf(horizontal_, &Gtk::Widget::get_preferred_height);
 
-    // A bar shows while the controls don't fit across (or down) in what the other bar, if it
-    // shows, leaves; two rounds settle it, since a bar only ever brings the other one up.
-    bool across = false;
-    bool down = false;
-    for (int round = 0; round < 2; ++round) {
-        across = width - (down ? verticalWidth : 0) < extentWidth_;
-        down = height - (across ? horizontalHeight : 0) < extentHeight_;
-    }
-    const int viewWidth = std::max(0, width - (down ? verticalWidth : 0));
-    const int viewHeight = std::max(0, height - (across ? horizontalHeight : 0));
-
-    const int x = std::clamp(scrollX_, 0, std::max(0, extentWidth_ - viewWidth));
-    const int y = std::clamp(scrollY_, 0, std::max(0, extentHeight_ - viewHeight));
+    layout_ = LayOutScrollBars(width, height, extentWidth_, extentHeight_, verticalWidth,
+                               horizontalHeight);
+    const int viewWidth = layout_.viewWidth;
+    const int viewHeight = layout_.viewHeight;
+    const int x = ClampScroll(scrollX_, layout_.maxX);
+    const int y = ClampScroll(scrollY_, layout_.maxY);
     configuring_ = true;
     Configure(horizontal_, extentWidth_, viewWidth, x);
     Configure(vertical_, extentHeight_, viewHeight, y);
@@ -254,8 +236,8 @@ void ScrollingClient::on_size_allocate(Gtk::Allocation& allocation) {
         MoveControls();
     }
 
-    horizontal_.set_child_visible(across);
-    vertical_.set_child_visible(down);
+    horizontal_.set_child_visible(layout_.horizontal);
+    vertical_.set_child_visible(layout_.vertical);
     const int left = allocation.get_x();
     const int top = allocation.get_y();
     Gtk::Allocation plane(left, top, viewWidth, viewHeight);

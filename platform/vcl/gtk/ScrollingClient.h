@@ -1,8 +1,10 @@
 // A form's client area: a plane that holds the controls at fixed positions, and the form's own
-// scroll bars, which show exactly while the client area is smaller than the area the controls
-// cover. Scrolling moves the controls on the plane, so every control, the browser's view
+// scroll bars, which show as ClientScrolling decides: exactly while the client area is smaller
+// than the area the controls cover. Scrolling moves the controls on the plane, so every control, the browser's view
 // among them, is an ordinary child at a real position.
 #pragma once
+
+#include "vcl/ClientScrolling.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/container.h>
@@ -89,6 +91,8 @@ private:
     std::vector<Placed> placed_;
     int extentWidth_ = 0;
     int extentHeight_ = 0;
+    // The bars as last laid out.
+    ScrollBarLayout layout_;
     int scrollX_ = 0;
     int scrollY_ = 0;
     bool configuring_ = false;

@@ -48,17 +48,10 @@ std::string NarrowToBuffer(std::string_view narrow) {
     std::string text;
     text.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\0') {
-            continue; // the toolkit's buffer holds no zero characters, as an edit control doesn't
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
+            continue; // the LF that follows is the buffer's line break
         }
-        if (utf8[i] == '\r') {
-            text += '\n';
-            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            text += utf8[i];
-        }
+        text += utf8[i];
     }
     return text;
 }

@@ -10,7 +10,8 @@ namespace Platform {
 // Buffer text (UTF-8, any line break) to narrow text in the ANSI code page with CR LF: every
 // line break of the buffer, LF, CR, CR LF or U+2029, reads as one CR LF.
 std::string BufferToNarrow(std::string_view utf8);
-// Narrow text to buffer text: CR LF and lone CR become LF; zero characters are dropped.
+// The memo's narrow text (MemoTextOf: CR LF breaks, no zero characters) to buffer text: each
+// CR LF becomes the buffer's LF.
 std::string NarrowToBuffer(std::string_view narrow);
 // A caption's "&" access-key marks in the toolkit's "_" form.
 std::string CaptionToMnemonic(std::string_view utf8);

@@ -1,6 +1,7 @@
 // The toolkit under the components: GTK's start-up, the GLib main loop, and the program's
 // name and icon.
 #include "vcl/Toolkit.h"
+#include "glibptr/GLibPtr.h"
 #include "vcl/Resources.h"
 
 #include <gdkmm/pixbufloader.h>
@@ -69,6 +70,11 @@ bool LoadApplicationIcon(const char* resourceName) {
     }
     Gtk::Window::set_default_icon_name("application-x-executable");
     return false;
+}
+
+std::string LowerCaseUtf8(std::string_view utf8) {
+    const GCharPtr lowered(g_utf8_strdown(utf8.data(), static_cast<gssize>(utf8.size())));
+    return lowered ? std::string(lowered.get()) : std::string(utf8);
 }
 
 } // namespace Platform

@@ -1,14 +1,16 @@
 # The Win32 backend: the system's own windows, controls, message boxes and resources.
 target_sources(platform_vcl PRIVATE
-  win32/ApplicationTitle.cpp
+  win32/ButtonWindow.cpp
   win32/Dialogs.cpp
   win32/FormWindow.cpp
+  win32/MemoWindow.cpp
   win32/OleSiteWindow.cpp
   win32/Process.cpp
   win32/Resources.cpp
   win32/Screen.cpp
-  win32/StandardWindows.cpp
-  win32/Toolkit.cpp)
+  win32/ScrollingClient.cpp
+  win32/Toolkit.cpp
+  win32/Win32Control.cpp)
 target_link_libraries(platform_vcl PRIVATE user32 gdi32 comctl32)
 
 # A program that links the process entry is a windowed program: no console comes up with it.

@@ -1,9 +1,11 @@
 // A form's system window: its class named after the form's class, placement by outer frame,
-// scroll bars of its own that move the controls, the form's font, and the keyboard's moves
+// the scrolling client area (ScrollingClient), the form's font, and the keyboard's moves
 // between the controls.
 #include "rtl/Exceptions.h"
 #include "vcl/Forms.h"
 #include "vcl/SignalGuard.h"
+#include "vcl/win32/Screen.h"
+#include "vcl/win32/ScrollingClient.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <algorithm>
@@ -15,8 +17,6 @@ namespace Platform {
 namespace {
 
 constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-// How far one step of a scroll bar's arrow, or of the mouse wheel, scrolls.
-constexpr int ScrollLine = 16;
 
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -85,21 +85,21 @@ public:
                      std::max(1, form_.GetWidth()), std::max(1, form_.GetHeight()),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         placed_ = true;
-        UpdateScrollBars();
+        client_.Update();
     }
 
-    int ClientWidth() const override {
+    std::optional<int> ClientWidth() const override {
         if (!placed_) {
-            return form_.GetWidth() - FrameWidth();
+            return std::nullopt;
         }
         RECT client{};
         GetClientRect(Handle(), &client);
         return client.right;
     }
 
-    int ClientHeight() const override {
+    std::optional<int> ClientHeight() const override {
         if (!placed_) {
-            return form_.GetHeight() - FrameHeight();
+            return std::nullopt;
         }
         RECT client{};
         GetClientRect(Handle(), &client);
@@ -124,13 +124,7 @@ public:
     }
 
     void SetFont(const TFont& font) override {
-        const unsigned style = font.GetStyle();
-        const HFONT made = CreateFontA(
-            font.GetHeight(), 0, 0, 0, (style & (1u << fsBold)) != 0 ? FW_BOLD : FW_NORMAL,
-            (style & (1u << fsItalic)) != 0, (style & (1u << fsUnderline)) != 0,
-            (style & (1u << fsStrikeOut)) != 0, static_cast<BYTE>(font.GetCharset()),
-            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-            font.GetName().c_str());
+        const HFONT made = CreateFontFrom(FontRequestOf(font));
         if (made == nullptr) {
             return; // the controls keep the font they have
         }
@@ -160,15 +154,12 @@ public:
     void MoveChild(ControlWindow& child, int left, int top) override {
         const HWND hwnd = child.Handle();
         if (GetParent(hwnd) == Handle()) {
-            SetWindowPos(hwnd, nullptr, left - scroll_.x, top - scroll_.y, 0, 0,
+            SetWindowPos(hwnd, nullptr, left - client_.ScrollX(), top - client_.ScrollY(), 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
 
-    void SetClientExtent(int width, int height) override {
-        extent_ = SIZE{width, height};
-        UpdateScrollBars();
-    }
+    void SetClientExtent(int width, int height) override { client_.SetExtent(width, height); }
 
     LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam) {
         const HWND hwnd = Window();
@@ -185,21 +176,29 @@ public:
             }
             break;
         case WM_SIZE:
-            UpdateScrollBars();
+            client_.Update();
             RecordPlacement();
             break;
         case WM_MOVE:
             RecordPlacement();
             break;
         case WM_HSCROLL:
-            ScrollWith(SB_HORZ, LOWORD(wParam));
+            client_.Scroll(SB_HORZ, LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            ScrollWith(SB_VERT, LOWORD(wParam));
+            client_.Scroll(SB_VERT, LOWORD(wParam), HIWORD(wParam));
             return 0;
-        case WM_MOUSEWHEEL: {
-            const int steps = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-            ScrollTo(scroll_.x, scroll_.y - steps * 3 * ScrollLine);
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: {
+            // A turn away from the user, positive, scrolls up; a tilt right scrolls right.
+            const double notches =
+                static_cast<double>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
+            const bool shift = (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0;
+            if (message == WM_MOUSEWHEEL) {
+                client_.Wheel(0, -notches, shift);
+            } else {
+                client_.Wheel(notches, 0, shift);
+            }
             return 0;
         }
         case WM_ACTIVATE:
@@ -209,11 +208,11 @@ public:
                     lastFocus_ = focus;
                 }
             } else if (HIWORD(wParam) == 0) { // not minimised
-                RestoreFocus();
+                Activated();
             }
             return 0;
         case WM_SETFOCUS:
-            RestoreFocus();
+            Activated();
             return 0;
         case WM_NCDESTROY:
             Release();
@@ -225,7 +224,10 @@ public:
     }
 
     TCustomForm& Form() const { return form_; }
-    void AttachWindow(HWND hwnd) { Attach(hwnd); }
+    void AttachWindow(HWND hwnd) {
+        Attach(hwnd);
+        client_.Attach(hwnd);
+    }
 
 private:
     void Make() {
@@ -252,107 +254,36 @@ private:
     }
 
     void RecordPlacement() {
-        if (!placed_ || detached_ || IsIconic(Window()) || IsZoomed(Window())) {
+        if (!placed_ || detached_) {
             return;
         }
         RECT outer{};
         GetWindowRect(Window(), &outer);
+        const bool normal = !IsIconic(Window()) && !IsZoomed(Window());
         Guarded([&] {
             form_.WindowPlaced(outer.left, outer.top, outer.right - outer.left,
-                               outer.bottom - outer.top);
+                               outer.bottom - outer.top, normal);
         });
     }
 
-    // The bars show while the client area is smaller than the controls' extent; a bar that
-    // comes or goes changes the other side, so the ranges are set until they hold.
-    void UpdateScrollBars() {
-        if (Window() == nullptr) {
-            return;
-        }
-        for (int round = 0; round < 3; ++round) {
-            RECT client{};
-            GetClientRect(Window(), &client);
-            SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0,
-                                  std::max(0, static_cast<int>(extent_.cx) - 1),
-                                  static_cast<UINT>(client.right), 0, 0};
-            SCROLLINFO vertical{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0,
-                                std::max(0, static_cast<int>(extent_.cy) - 1),
-                                static_cast<UINT>(client.bottom), 0, 0};
-            SetScrollInfo(Window(), SB_HORZ, &horizontal, TRUE);
-            SetScrollInfo(Window(), SB_VERT, &vertical, TRUE);
-            RECT after{};
-            GetClientRect(Window(), &after);
-            if (after.right == client.right && after.bottom == client.bottom) {
-                break;
-            }
-        }
-        ScrollTo(scroll_.x, scroll_.y);
-    }
-
-    void ScrollWith(int bar, WORD code) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_ALL;
-        GetScrollInfo(Window(), bar, &info);
-        const int page = static_cast<int>(info.nPage);
-        int position = info.nPos;
-        switch (code) {
-        case SB_LINEUP: position -= ScrollLine; break;
-        case SB_LINEDOWN: position += ScrollLine; break;
-        case SB_PAGEUP: position -= page; break;
-        case SB_PAGEDOWN: position += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: position = info.nTrackPos; break;
-        case SB_TOP: position = 0; break;
-        case SB_BOTTOM: position = info.nMax; break;
-        default: return;
-        }
-        if (bar == SB_HORZ) {
-            ScrollTo(position, scroll_.y);
-        } else {
-            ScrollTo(scroll_.x, position);
-        }
-    }
-
-    // Scrolls the client area, and the controls with it, to show the extent from `x`, `y`.
-    void ScrollTo(int x, int y) {
-        RECT client{};
-        GetClientRect(Window(), &client);
-        x = std::clamp(x, 0, std::max(0, static_cast<int>(extent_.cx - client.right)));
-        y = std::clamp(y, 0, std::max(0, static_cast<int>(extent_.cy - client.bottom)));
-        if (x != scroll_.x || y != scroll_.y) {
-            ScrollWindowEx(Window(), scroll_.x - x, scroll_.y - y, nullptr, nullptr, nullptr,
-                           nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-            scroll_ = POINT{x, y};
-        }
-        SetScrollPos(Window(), SB_HORZ, x, TRUE);
-        SetScrollPos(Window(), SB_VERT, y, TRUE);
-    }
-
-    // The focus goes back to the control that had it when the window was last left, or to
-    // the first control in tab order.
-    void RestoreFocus() {
+    // The window keeps its focus while it is left, as a dialog does: the focus goes back to
+    // the window that had it. The form decides what happens when none had it yet.
+    void Activated() {
         if (detached_) {
             return;
         }
         if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(Window(), lastFocus_) &&
             IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)) {
             SetFocus(lastFocus_);
-            return;
         }
-        Guarded([this] {
-            if (form_.GetActiveControl() == nullptr) {
-                form_.SelectNext(nullptr, true, true);
-            }
-        });
+        Guarded([this] { form_.WindowActivated(); });
     }
 
     TCustomForm& form_;
     AnsiString title_;
     HFONT font_ = nullptr;
     HWND lastFocus_ = nullptr;
-    SIZE extent_{0, 0};
-    POINT scroll_{0, 0};
+    ScrollingClient client_;
     int firstShow_ = SW_SHOWNORMAL;
     bool enabled_ = true;
     bool placed_ = false;

@@ -5,6 +5,7 @@
 #include "com/Dispatch.h"
 #include "com/OleControl.h"
 #include "rtl/Exceptions.h"
+#include "vcl/Himetric.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/win32/Win32Control.h"
@@ -16,7 +17,6 @@ namespace Platform {
 namespace {
 
 constexpr const char* SiteClassName = "OleControlSite";
-constexpr int HimetricPerInch = 2540;
 
 LRESULT CALLBACK SiteProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -149,11 +149,11 @@ public:
         // The same pixels per inch as the control's extent is converted with.
         const int perInch = ScreenPixelsPerInch();
         if ((flags & XFORMCOORDS_HIMETRICTOCONTAINER) != 0) {
-            container->x = static_cast<float>(himetric->x) * perInch / HimetricPerInch;
-            container->y = static_cast<float>(himetric->y) * perInch / HimetricPerInch;
+            container->x = HimetricToContainer(himetric->x, perInch);
+            container->y = HimetricToContainer(himetric->y, perInch);
         } else if ((flags & XFORMCOORDS_CONTAINERTOHIMETRIC) != 0) {
-            himetric->x = MulDiv(static_cast<int>(container->x), HimetricPerInch, perInch);
-            himetric->y = MulDiv(static_cast<int>(container->y), HimetricPerInch, perInch);
+            himetric->x = ContainerToHimetric(container->x, perInch);
+            himetric->y = ContainerToHimetric(container->y, perInch);
         } else {
             return E_INVALIDARG;
         }
@@ -245,8 +245,10 @@ public:
         }
     }
 
-    bool TakeFocus(bool) override {
+    bool TakeFocus(FocusEntry) override {
         // The focus goes into the control's own window, which sits in the site.
+        // FIXME: the control is never UI-activated, so it can't be told where in its page the
+        // focus enters: it enters where the control puts it, for FocusEntry::Last too.
         const HWND inner = GetWindow(Handle(), GW_CHILD);
         SetFocus(inner != nullptr ? inner : Handle());
         return HasFocus();

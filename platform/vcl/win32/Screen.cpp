@@ -1,9 +1,5 @@
 // The screen's pixels per inch and font metrics, from the system's device context.
-#include "vcl/Screen.h"
-
-#include <windows.h>
-
-#include <cstdlib>
+#include "vcl/win32/Screen.h"
 
 namespace Platform {
 
@@ -34,10 +30,15 @@ void RegisterFontAliases() {
     // The system knows the fonts that layouts name.
 }
 
-int TextHeightOf(const AnsiString& fontName, int fontHeight) {
-    const HFONT font = CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName.c_str());
+HFONT CreateFontFrom(const FontRequest& font) {
+    return CreateFontA(font.height, 0, 0, 0, font.weight, font.italic, font.underline,
+                       font.strikeOut, static_cast<BYTE>(font.charset), OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       font.name.c_str());
+}
+
+int TextHeightOf(const FontRequest& request) {
+    const HFONT font = CreateFontFrom(request);
     if (font == nullptr) {
         return 0;
     }
@@ -48,12 +49,6 @@ int TextHeightOf(const AnsiString& fontName, int fontHeight) {
     SelectObject(screen.Get(), previous);
     DeleteObject(font);
     return measured ? metrics.tmHeight : 0;
-}
-
-int FontPixelSize(const AnsiString&, int fontHeight) {
-    // A negative height is the character height in pixels already; a positive one is the
-    // cell's, which the system's fonts fill to within a pixel or two.
-    return std::abs(fontHeight);
 }
 
 } // namespace Platform

@@ -35,6 +35,10 @@ private:
 // lets them go: a child window needs a parent from the start.
 HWND ParkingWindow();
 
+// Makes a control's child window of the system's class, hidden in the parking window until a
+// form takes it; raises when the system refuses.
+HWND MakeChildWindow(const char* className, DWORD style);
+
 // Passes a parent's WM_COMMAND on to the control that sent it.
 void ForwardCommand(WPARAM wParam, LPARAM lParam);
 
@@ -79,7 +83,7 @@ public:
         const HWND focus = GetFocus();
         return focus != nullptr && (focus == Handle() || IsChild(Handle(), focus));
     }
-    bool TakeFocus(bool) override {
+    bool TakeFocus(FocusEntry) override {
         SetFocus(Handle());
         return HasFocus();
     }

@@ -4,6 +4,7 @@
 #include "MainLoop.h"
 
 #include "glibptr/GLibPtr.h"
+#include "kernel/WinUser.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
@@ -61,6 +62,8 @@ int CountButtons(Gtk::Widget& widget) {
     return count;
 }
 
+} // namespace
+
 Gtk::Image* FindImage(Gtk::Widget& widget) {
     if (auto* image = dynamic_cast<Gtk::Image*>(&widget)) {
         return image;
@@ -76,8 +79,6 @@ Gtk::Image* FindImage(Gtk::Widget& widget) {
     return found;
 }
 
-// Whether the icon theme has the named icon at the image's size, with at least one pixel
-// that isn't fully transparent.
 bool ThemeDraws(Gtk::Image& image, const Glib::ustring& name) {
     int width = 0;
     int height = 0;
@@ -109,8 +110,6 @@ bool ThemeDraws(Gtk::Image& image, const Glib::ustring& name) {
     return false;
 }
 
-} // namespace
-
 MessageBoxAnswerer::MessageBoxAnswerer() {
     timer_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &MessageBoxAnswerer::Poll), 20);
     ++live_;
@@ -134,7 +133,7 @@ bool MessageBoxAnswerer::Poll() {
     seen_.modal = dialog->get_modal();
     seen_.transientFor = dialog->get_transient_for();
     seen_.buttons = CountButtons(*dialog);
-    seen_.hasOk = dialog->get_widget_for_response(Gtk::RESPONSE_OK) != nullptr;
+    seen_.hasOk = dialog->get_widget_for_response(IDOK) != nullptr;
     seen_.iconName.clear();
     seen_.iconShown = false;
     seen_.iconDrawn = false;
@@ -144,7 +143,7 @@ bool MessageBoxAnswerer::Poll() {
         seen_.iconShown = image->get_mapped();
         seen_.iconDrawn = ThemeDraws(*image, seen_.iconName);
     }
-    dialog->response(Gtk::RESPONSE_OK);
+    dialog->response(IDOK);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gdkmm/rectangle.h>
+#include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
@@ -37,6 +38,12 @@ struct SeenMessageBox {
     bool iconShown = false;
     bool iconDrawn = false;
 };
+
+// The first image inside the widget, or null.
+Gtk::Image* FindImage(Gtk::Widget& widget);
+// Whether the icon theme has the named icon at the image's size, with at least one pixel
+// that isn't fully transparent.
+bool ThemeDraws(Gtk::Image& image, const Glib::ustring& name);
 
 // Waits in the background for the next message box, notes what it says and presses OK.
 // Message boxes run a loop of their own, so the answer comes from a timer on that loop.

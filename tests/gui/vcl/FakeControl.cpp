@@ -1,12 +1,12 @@
 // The fake control: a hand-written COM object, so that interfaces can be left out per test.
 #include "FakeControl.h"
 
+#include "ToolkitTesting.h"
 #include "com/ComObject.h"
-#include "glibptr/GLibPtr.h"
-#include "gtkhandle/WindowHandle.h"
-#include "rtl/Exceptions.h"
 
-#include <gtk/gtk.h>
+#ifdef _WIN32
+#include <olectl.h>
+#endif
 
 #include <algorithm>
 
@@ -37,6 +37,18 @@ public:
         *iid = DIID_DWebBrowserEvents2;
         return S_OK;
     }
+#ifdef _WIN32
+    // The rest of the system's interface, which a container doesn't call.
+    HRESULT STDMETHODCALLTYPE GetConnectionPointContainer(
+        IConnectionPointContainer** container) override {
+        *container = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** connections) override {
+        *connections = nullptr;
+        return E_NOTIMPL;
+    }
+#endif
     HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override {
         log_.calls.push_back("Advise");
         // A real connection point asks the sink for the events interface.
@@ -122,7 +134,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Close(DWORD option) override {
         log_.calls.push_back(option == OLECLOSE_NOSAVE ? "Close(NOSAVE)" : "Close");
-        RemoveWidget();
+        RemoveWindow();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE DoVerb(LONG verb, LPMSG, IOleClientSite*, LONG, HWND parent,
@@ -131,16 +143,11 @@ public:
                                                               : "DoVerb");
         log_.activationParent = parent;
         log_.activationRect = *position;
-        if (!widget_) {
+        if (!window_) {
             // Like the real control, it shows itself in the container's window.
-            widget_ = Platform::GObjectPtr<GtkWidget>(gtk_drawing_area_new());
-            gtk_widget_set_can_focus(widget_.get(), TRUE);
-            gtk_widget_set_size_request(widget_.get(), position->right - position->left,
-                                        position->bottom - position->top);
-            gtk_fixed_put(GTK_FIXED(Platform::WidgetOf(parent)), widget_.get(), position->left,
-                          position->top);
-            gtk_widget_show(widget_.get());
-            log_.widget = widget_.get();
+            window_ = std::make_unique<ComponentTests::ObjectWindow>(parent, *position);
+            log_.window = window_->Handle();
+            log_.windowParent = window_->Parent();
         }
         return S_OK;
     }
@@ -161,25 +168,74 @@ public:
         *status = options_.miscStatus;
         return S_OK;
     }
+#ifdef _WIN32
+    // The rest of the system's interface, which the container never calls: it is logged, so
+    // that a test would see it called.
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override {
+        return Unused("SetHostNames");
+    }
+    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return Unused("SetMoniker"); }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker** moniker) override {
+        *moniker = nullptr;
+        return Unused("GetMoniker");
+    }
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override {
+        return Unused("InitFromData");
+    }
+    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject** data) override {
+        *data = nullptr;
+        return Unused("GetClipboardData");
+    }
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** verbs) override {
+        *verbs = nullptr;
+        return Unused("EnumVerbs");
+    }
+    HRESULT STDMETHODCALLTYPE Update() override { return Unused("Update"); }
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override { return Unused("IsUpToDate"); }
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* clsid) override {
+        *clsid = CLSID_WebBrowser;
+        return Unused("GetUserClassID");
+    }
+    HRESULT STDMETHODCALLTYPE GetUserType(DWORD, LPOLESTR* name) override {
+        *name = nullptr;
+        return Unused("GetUserType");
+    }
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD* connection) override {
+        *connection = 0;
+        return Unused("Advise(IAdviseSink)");
+    }
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return Unused("Unadvise(IAdviseSink)"); }
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA** advises) override {
+        *advises = nullptr;
+        return Unused("EnumAdvise");
+    }
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override {
+        return Unused("SetColorScheme");
+    }
+    // IConnectionPointContainer
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override {
+        *points = nullptr;
+        return Unused("EnumConnectionPoints");
+    }
+#endif
 
     // IOleInPlaceObject
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
-        *window = Platform::HandleOf(widget_.get());
-        return widget_ ? S_OK : E_FAIL;
+        *window = window_ ? window_->Handle() : nullptr;
+        return window_ ? S_OK : E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE InPlaceDeactivate() override {
         log_.calls.push_back("InPlaceDeactivate");
-        RemoveWidget();
+        RemoveWindow();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE UIDeactivate() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE SetObjectRects(LPCRECT position, LPCRECT) override {
         log_.calls.push_back("SetObjectRects");
         log_.objectRects.push_back(*position);
-        if (widget_) {
-            gtk_widget_set_size_request(widget_.get(), position->right - position->left,
-                                        position->bottom - position->top);
+        if (window_) {
+            window_->SetSize(position->right - position->left, position->bottom - position->top);
         }
         return S_OK;
     }
@@ -258,7 +314,7 @@ protected:
 
 private:
     ~FakeBrowser() override {
-        RemoveWidget();
+        RemoveWindow();
         ++log_.destroyed;
         if (site_ != nullptr) {
             site_->Release();
@@ -268,28 +324,31 @@ private:
         }
     }
 
-    void RemoveWidget() {
-        if (widget_) {
-            if (GtkWidget* parent = gtk_widget_get_parent(widget_.get())) {
-                gtk_container_remove(GTK_CONTAINER(parent), widget_.get());
-            }
-            widget_.Reset();
-            log_.widget = nullptr;
-        }
+#ifdef _WIN32
+    HRESULT Unused(const char* call) {
+        log_.calls.push_back(call);
+        return E_NOTIMPL;
+    }
+#endif
+
+    void RemoveWindow() {
+        window_.reset();
+        log_.window = nullptr;
+        log_.windowParent = nullptr;
     }
 
     FakeControlOptions& options_;
     FakeControlLog& log_;
     IOleClientSite* site_ = nullptr;
     FakePoint* point_ = nullptr;
-    Platform::GObjectPtr<GtkWidget> widget_;
+    std::unique_ptr<ComponentTests::ObjectWindow> window_;
     SIZEL extent_{0, 0};
 };
 
 } // namespace
 
 void RegisterFakeBrowser(FakeControlOptions& options, FakeControlLog& log) {
-    Platform::RegisterComClass(CLSID_WebBrowser, [&options, &log](REFIID riid, void** object) {
+    ComponentTests::RegisterClassFactory(CLSID_WebBrowser, [&options, &log](REFIID riid, void** object) {
         IOleObject* created = Platform::NewComObject<FakeBrowser>(options, log);
         if (created == nullptr) {
             return E_OUTOFMEMORY;
@@ -301,7 +360,7 @@ void RegisterFakeBrowser(FakeControlOptions& options, FakeControlLog& log) {
 }
 
 void UnregisterFakeBrowser() {
-    Platform::UnregisterComClass(CLSID_WebBrowser);
+    ComponentTests::UnregisterClassFactory(CLSID_WebBrowser);
 }
 
 } // namespace GuiTests

@@ -1,6 +1,7 @@
 // A stand-in for the browser control, registered under CLSID_WebBrowser: it records what the
 // container asks of it, and can be told to lack interfaces or refuse sizes, to force the
-// container's failure paths.
+// container's failure paths. It is a COM object of the tests' own, the same on both backends;
+// only the window it shows itself in is the toolkit's (ToolkitTesting.h).
 #pragma once
 
 #include <ole2.h>
@@ -39,17 +40,20 @@ struct FakeControlLog {
     int created = 0;
     int destroyed = 0;
     int sinksHeld = 0; // advised sinks not yet unadvised
-    // Set while an object lives: its focusable widget in the container's window.
-    void* widget = nullptr;
+    // Set while an object shows itself: its focusable window in the container's window, and
+    // the window that one sits in.
+    HWND window = nullptr;
+    HWND windowParent = nullptr;
 
     bool Called(const std::string& call) const;
     // The calls, kept only if they are in `wanted`, in order.
     std::vector<std::string> Only(const std::vector<std::string>& wanted) const;
 };
 
-// Registers the fake under CLSID_WebBrowser; every object it makes shares `options` and
-// `log`, which must outlive them.
+// Registers the fake under CLSID_WebBrowser, over the system's own control; every object it
+// makes shares `options` and `log`, which must outlive them. COM must be joined.
 void RegisterFakeBrowser(FakeControlOptions& options, FakeControlLog& log);
+// Gives the class back to the system's own control.
 void UnregisterFakeBrowser();
 
 } // namespace GuiTests

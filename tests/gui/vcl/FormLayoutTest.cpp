@@ -1,12 +1,11 @@
 // Reading the stored layout: the controls it makes and binds, the text box's lines, and the
-// main form's close. Where the window and its controls show on screen, with the real browser
-// control and at each resolution, is ScalingTest's.
+// main form's close. Where the window and its controls show on screen, with the system's own
+// browser control and at each resolution, is ScalingTest's.
 #include "VclTestSupport.h"
-#include "vcl/gtk/GtkControl.h"
 
-#include "glibptr/GLibPtr.h"
+#include "TestText.h"
 
-namespace GuiTests {
+namespace ComponentTests {
 namespace {
 
 using FormLayout = VclTest;
@@ -20,13 +19,12 @@ TEST_F(FormLayout, TheLayoutMakesTheControlsAndBindsThem) {
     ASSERT_NE(form->Memo1, nullptr);
     EXPECT_EQ(form->FindComponent("memo1"), form->Memo1);
     EXPECT_EQ(form->BitBtn1->GetCaption(), "BitBtn1");
-    EXPECT_EQ(Platform::GtkWindowOf(*form).get_title(), "Form1");
-    EXPECT_FALSE(Platform::GtkWindowOf(*form).get_visible()) << "forms stay hidden until shown";
+    EXPECT_EQ(TitleOf(*form), "Form1");
+    EXPECT_FALSE(IsShowing(*form)) << "forms stay hidden until shown";
 }
 
 TEST_F(FormLayout, MemoHoldsTheStoredLinesOfEachKind) {
-    // The tests run in the C locale, whose ANSI code page is UTF-8.
-    ASSERT_EQ(GetACP(), CP_UTF8);
+    ANSI_CODE_PAGE_OR_SKIP(scope, CP_UTF8);
     TForm1* form = CreateMainForm();
     EXPECT_EQ(form->Memo1->GetText(), "<html>\r\n"
                                       "\tTO = window.setTimeout( \r\n"
@@ -41,30 +39,23 @@ TEST_F(FormLayout, MemoHoldsTheStoredLinesOfEachKind) {
 TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
     TForm1* form = CreateMainForm();
     bool closed = false;
-    // Run shows the form; once its window is mapped, the close comes.
-    Glib::signal_timeout().connect(
-        [&] {
-            if (!Platform::GtkWindowOf(*form).get_mapped()) {
-                return true;
-            }
-            // What the window manager sends for the close button, Alt+F4 or wmctrl -c.
-            const Platform::GLibPtr<GdkEvent, gdk_event_free> event(gdk_event_new(GDK_DELETE));
-            event->any.window =
-                GDK_WINDOW(g_object_ref(Platform::GtkWindowOf(*form).get_window()->gobj()));
-            event->any.send_event = TRUE;
-            gtk_main_do_event(event.get());
-            closed = true;
-            return false;
-        },
-        10);
+    // Run shows the form; once its window is on screen, the close comes.
+    Timer closer(10ms, [&] {
+        if (!IsOnScreen(*form)) {
+            return true;
+        }
+        RequestClose(*form);
+        closed = true;
+        return false;
+    });
     Application->Run();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(Application->GetTerminated());
-    EXPECT_TRUE(Platform::GtkWindowOf(*form).get_visible());
-    EXPECT_TRUE(Platform::GtkWindowOf(*form).get_mapped());
+    EXPECT_TRUE(IsShowing(*form));
+    EXPECT_TRUE(IsOnScreen(*form));
     Platform::RunExitProcs();
     EXPECT_EQ(TForm1::Alive, 0) << "the teardown Run registered takes the forms down";
 }
 
 } // namespace
-} // namespace GuiTests
+} // namespace ComponentTests

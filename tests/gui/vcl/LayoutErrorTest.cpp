@@ -3,7 +3,6 @@
 #include "VclTestSupport.h"
 
 #include "vcl/LayoutReader.h"
-#include "vcl/gtk/GtkControl.h"
 
 #include <cstdlib>
 
@@ -40,7 +39,7 @@ public:
     __fastcall TNoLayoutForm(TComponent* Owner) : TForm(Owner) {}
 };
 
-namespace GuiTests {
+namespace ComponentTests {
 namespace {
 
 using CreateFormFailure = VclTest;
@@ -92,27 +91,58 @@ TEST_F(CreateFormFailure, AFormWithoutLayoutIsNotFound) {
     EXPECT_EQ(form, nullptr);
 }
 
-class UnregisteredBrowser : public VclTest, public testing::WithParamInterface<bool> {
+// How the browser's class comes to be missing.
+enum class Missing {
+    RefusedByItsMaker,  // a maker of the class fails as an unregistered class does
+    NeverRegistered,    // nothing is registered under the class
+    NamedBySystem,      // the system is told that the class is not there
+};
+
+class UnregisteredBrowser : public VclTest, public testing::WithParamInterface<Missing> {
 protected:
     void TearDown() override {
+        UnregisterClassFactory(CLSID_WebBrowser);
+#ifndef _WIN32
         unsetenv(Platform::UnregisteredClassesVariable);
+#endif
         VclTest::TearDown();
     }
 };
 
+HRESULT NotRegistered(REFIID, void** object) {
+    *object = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}
+
 TEST_P(UnregisteredBrowser, CreateFormRaisesClassNotRegistered) {
-    if (GetParam()) {
+    switch (GetParam()) {
+    case Missing::RefusedByItsMaker:
+        RegisterClassFactory(CLSID_WebBrowser, NotRegistered);
+        break;
+    case Missing::NeverRegistered:
+#ifdef _WIN32
+        GTEST_SKIP() << "the system's registry holds its own browser control under the class, "
+                        "and a test may not take it away";
+#else
+        UnregisterFakeBrowser();
+        break;
+#endif
+    case Missing::NamedBySystem:
+#ifdef _WIN32
+        GTEST_SKIP() << "the system takes no list of missing classes, where the Linux layer's "
+                        "COM_UNREGISTERED_CLASSES stands for a system without the class";
+#else
         setenv(Platform::UnregisteredClassesVariable,
                Platform::GuidToString(CLSID_WebBrowser).c_str(), 1);
-    } else {
-        UnregisterFakeBrowser();
+        break;
+#endif
     }
     TForm1* form = nullptr;
     try {
         Application->CreateForm(__classid(TForm1), &form);
         FAIL() << "the form was made";
     } catch (const EOleSysError& e) {
-        EXPECT_EQ(e.Message, "Class not registered");
+        EXPECT_EQ(e.Message, OleErrorText(REGDB_E_CLASSNOTREG, "Class not registered"));
         EXPECT_EQ(e.ErrorCode, REGDB_E_CLASSNOTREG);
         EXPECT_EQ(e.ClassName(), "EOleSysError");
     }
@@ -120,9 +150,19 @@ TEST_P(UnregisteredBrowser, CreateFormRaisesClassNotRegistered) {
     EXPECT_EQ(TForm1::Alive, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, UnregisteredBrowser, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "NamedBySystem" : "NeverRegistered";
+INSTANTIATE_TEST_SUITE_P(Ways, UnregisteredBrowser,
+                         testing::Values(Missing::RefusedByItsMaker, Missing::NeverRegistered,
+                                         Missing::NamedBySystem),
+                         [](const testing::TestParamInfo<Missing>& info) {
+                             switch (info.param) {
+                             case Missing::RefusedByItsMaker:
+                                 return "RefusedByItsMaker";
+                             case Missing::NeverRegistered:
+                                 return "NeverRegistered";
+                             case Missing::NamedBySystem:
+                                 break;
+                             }
+                             return "NamedBySystem";
                          });
 
 TEST_F(CreateFormFailure, AControlWithoutInPlaceObjectFailsTheFirstShowing) {
@@ -136,7 +176,7 @@ TEST_F(CreateFormFailure, AControlWithoutInPlaceObjectFailsTheFirstShowing) {
         EXPECT_EQ(e.Message, "OLE control activation failed");
         EXPECT_EQ(e.ClassName(), "EOleError");
     }
-    EXPECT_FALSE(Platform::GtkWindowOf(*form).get_visible());
+    EXPECT_FALSE(IsShowing(*form));
     EXPECT_FALSE(form->WebBrowser1->HandleAllocated());
     Platform::RunExitProcs();
     EXPECT_EQ(TForm1::Alive, 0);
@@ -164,8 +204,7 @@ TEST_F(CreateFormFailure, ExtremeValuesStayWithinWhatTheDisplayCanShow) {
     EXPECT_EQ(form->Memo1->GetHeight(), 32767);
     EXPECT_EQ(form->Memo1->GetText(), "ab\r\n");
     form->ScaleForScreen();
-    ShowAndWait(*form);
-    EXPECT_TRUE(Platform::GtkWindowOf(*form).get_mapped());
+    EXPECT_TRUE(ShowAndWait(*form));
 }
 
 struct ReadErrorCase {
@@ -248,4 +287,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReadErrorCase>& info) { return info.param.name; });
 
 } // namespace
-} // namespace GuiTests
+} // namespace ComponentTests

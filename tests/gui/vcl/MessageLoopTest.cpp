@@ -2,10 +2,11 @@
 // at the toolkit's boundary, reported in the message-loop error report, and the loop goes on.
 #include "VclTestSupport.h"
 
-#include "vcl/gtk/GtkControl.h"
+#include "vcl/Dialogs.h"
+
 #include <stdexcept>
 
-namespace GuiTests {
+namespace ComponentTests {
 namespace {
 
 using MessageLoop = VclTest;
@@ -14,7 +15,7 @@ TEST_F(MessageLoop, ClickRunsOnClickWithTheButtonAsSender) {
     TForm1* form = CreateMainForm();
     TObject* sender = nullptr;
     form->onButton = [&](TObject* s) { sender = s; };
-    Platform::GtkButtonOf(*form->BitBtn1).clicked();
+    PressButton(*form->BitBtn1);
     EXPECT_EQ(sender, form->BitBtn1);
 }
 
@@ -41,14 +42,12 @@ TEST_P(MessageLoopReport, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
     };
     MessageBoxAnswerer answerer;
     // The first click raises; once the report is answered, the second click ends the loop.
-    Glib::signal_timeout().connect(
-        [&] {
-            if (clicks == 0 || (clicks == 1 && answerer.Count() == 1)) {
-                Platform::GtkButtonOf(*form->BitBtn1).clicked();
-            }
-            return clicks < 2;
-        },
-        50);
+    Timer clicker(50ms, [&] {
+        if (clicks == 0 || (clicks == 1 && answerer.Count() == 1)) {
+            PressButton(*form->BitBtn1);
+        }
+        return clicks < 2;
+    });
     Application->Run();
 
     EXPECT_EQ(clicks, 2);
@@ -56,15 +55,12 @@ TEST_P(MessageLoopReport, ExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
     const SeenMessageBox& box = answerer.Seen();
     EXPECT_EQ(box.title, Application->GetTitle().str());
     EXPECT_EQ(box.text, GetParam().reported);
-    EXPECT_EQ(box.type, Gtk::MESSAGE_ERROR);
-    // The error icon, drawn from the theme.
-    EXPECT_EQ(box.iconName, "dialog-error");
+    // The error icon, drawn.
+    EXPECT_EQ(box.icon, Platform::BoxIcon::Error);
     EXPECT_TRUE(box.iconShown);
-    EXPECT_TRUE(box.iconDrawn);
     EXPECT_TRUE(box.modal);
-    EXPECT_EQ(box.transientFor, &Platform::GtkWindowOf(*form));
-    EXPECT_EQ(box.buttons, 1);
-    EXPECT_TRUE(box.hasOk);
+    EXPECT_EQ(box.owner, form->GetHandle());
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
     Platform::RunExitProcs();
 }
 
@@ -77,13 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Already a sentence."},
         RaisedCase{"StandardException", [] { throw std::runtime_error("bad state"); },
                    "bad state."},
-        RaisedCase{"OleSysError", [] { OleCheck(E_NOINTERFACE); }, "No such interface supported."}),
+        RaisedCase{"OleSysError", [] { OleCheck(E_NOINTERFACE); },
+                   OleErrorText(E_NOINTERFACE, "No such interface supported") + "."}),
     [](const testing::TestParamInfo<RaisedCase>& info) { return info.param.name; });
 
 TEST_F(MessageLoop, ProcessMessagesRaisesWhatAHandlerLeftPending) {
     TForm1* form = CreateMainForm();
     form->onButton = [](TObject*) { throw EOleError("from the handler"); };
-    Platform::GtkButtonOf(*form->BitBtn1).clicked();
+    PressButton(*form->BitBtn1);
     try {
         Application->ProcessMessages();
         FAIL() << "nothing raised";
@@ -95,9 +92,22 @@ TEST_F(MessageLoop, ProcessMessagesRaisesWhatAHandlerLeftPending) {
 }
 
 TEST_F(MessageLoop, TitleComesFromTheExecutable) {
-    EXPECT_EQ(Application->GetTitle(), "vcl_gui_tests");
-    EXPECT_STREQ(g_get_application_name(), "vcl_gui_tests");
+    EXPECT_EQ(Application->GetTitle(), TEST_PROGRAM_TITLE);
+    const std::optional<std::string> shown = ProgramDisplayName();
+    if (!shown) {
+        GTEST_SKIP() << "the " << ToolkitName() << " backend gives the desktop no name of the "
+                     << "program's own";
+    }
+    EXPECT_EQ(*shown, TEST_PROGRAM_TITLE);
+}
+
+TEST_F(MessageLoop, TheMessageBoxAnswersTheButtonPressed) {
+    MessageBoxAnswerer answerer;
+    EXPECT_EQ(Platform::ShowMessageBox(nullptr, "Title", "Text", MB_OK | MB_ICONERROR), IDOK);
+    EXPECT_EQ(answerer.Count(), 1);
+    EXPECT_EQ(Platform::ShowMessageBox(nullptr, "Title", "Text", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(answerer.Seen().buttons, (std::vector<int>{IDOK, IDCANCEL}));
 }
 
 } // namespace
-} // namespace GuiTests
+} // namespace ComponentTests

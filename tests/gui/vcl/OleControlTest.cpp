@@ -3,10 +3,11 @@
 #include "VclTestSupport.h"
 
 #include "com/ComObject.h"
-#include "com/Variant.h"
-#include "vcl/gtk/GtkControl.h"
+#include "vcl/Himetric.h"
 
-namespace GuiTests {
+#include "TestText.h"
+
+namespace ComponentTests {
 namespace {
 
 using OleControl = VclTest;
@@ -21,7 +22,7 @@ std::vector<BYTE> StoredControlData() {
 }
 
 int Himetric(int pixels) {
-    return MulDiv(pixels, 2540, 96);
+    return Platform::PixelsToHimetric(pixels, 96);
 }
 
 TEST_F(OleControl, FirstShowingLoadsTheStateConnectsEventsAndActivatesInPlace) {
@@ -31,7 +32,7 @@ TEST_F(OleControl, FirstShowingLoadsTheStateConnectsEventsAndActivatesInPlace) {
     EXPECT_FALSE(fakeLog.Called("Load")) << "nothing loads before the window is made";
     EXPECT_FALSE(fakeLog.Called("DoVerb(INPLACEACTIVATE)"));
 
-    ShowAndWait(*form);
+    ASSERT_TRUE(ShowAndWait(*form));
     EXPECT_EQ(
         fakeLog.Only({"Load", "FindConnectionPoint", "Advise", "SetClientSite",
                       "DoVerb(INPLACEACTIVATE)", "QI IOleInPlaceObject", "GetExtent"}),
@@ -42,14 +43,12 @@ TEST_F(OleControl, FirstShowingLoadsTheStateConnectsEventsAndActivatesInPlace) {
     EXPECT_EQ(fakeLog.sinksHeld, 1);
     EXPECT_TRUE(fakeLog.siteGiven);
     EXPECT_EQ(fakeLog.activationParent, pane->GetHandle());
-    EXPECT_EQ(Platform::WidgetOf(pane->GetHandle()), GTK_WIDGET(Platform::GtkSiteOf(*pane).gobj()));
     EXPECT_EQ(fakeLog.activationRect.left, 0);
     EXPECT_EQ(fakeLog.activationRect.top, 0);
     EXPECT_EQ(fakeLog.activationRect.right, 300);
     EXPECT_EQ(fakeLog.activationRect.bottom, 345);
-    ASSERT_NE(fakeLog.widget, nullptr);
-    EXPECT_EQ(gtk_widget_get_parent(static_cast<GtkWidget*>(fakeLog.widget)),
-              GTK_WIDGET(Platform::GtkSiteOf(*pane).gobj()));
+    ASSERT_NE(fakeLog.window, nullptr);
+    EXPECT_EQ(fakeLog.windowParent, pane->GetHandle()) << "the object shows in the pane";
     // The object reported the extent it was given, so the pane kept its size.
     EXPECT_EQ(pane->GetWidth(), 300);
     EXPECT_EQ(pane->GetHeight(), 345);
@@ -61,7 +60,7 @@ TEST_F(OleControl, FirstShowingLoadsTheStateConnectsEventsAndActivatesInPlace) {
 TEST_F(OleControl, AnObjectThatAsksForItsSiteFirstGetsItBeforeItsState) {
     fakeOptions.miscStatus |= OLEMISC_SETCLIENTSITEFIRST;
     TForm1* form = CreateMainForm();
-    ShowAndWait(*form);
+    ASSERT_TRUE(ShowAndWait(*form));
     EXPECT_EQ(
         fakeLog.Only({"Load", "FindConnectionPoint", "Advise", "SetClientSite",
                       "DoVerb(INPLACEACTIVATE)"}),
@@ -73,7 +72,7 @@ TEST_F(OleControl, AnObjectThatAsksForItsSiteFirstGetsItBeforeItsState) {
 TEST_F(OleControl, GoingDeactivatesUnadvisesClosesAndReleasesEverything) {
     const std::size_t liveBefore = Platform::LiveComObjects();
     TForm1* form = CreateMainForm();
-    ShowAndWait(*form);
+    ASSERT_TRUE(ShowAndWait(*form));
     fakeLog.calls.clear();
     application->DestroyComponents();
     EXPECT_EQ(
@@ -90,7 +89,7 @@ TEST_F(OleControl, AnObjectWithoutPersistenceOrEventsStillActivates) {
     fakeOptions.persistence = false;
     fakeOptions.events = false;
     TForm1* form = CreateMainForm();
-    ShowAndWait(*form);
+    ASSERT_TRUE(ShowAndWait(*form));
     EXPECT_FALSE(fakeLog.Called("Load"));
     EXPECT_FALSE(fakeLog.Called("Advise"));
     EXPECT_TRUE(fakeLog.Called("DoVerb(INPLACEACTIVATE)"));
@@ -103,16 +102,14 @@ TEST_F(OleControl, ExtentFollowsThePaneAndARefusalKeepsItsSize) {
     ASSERT_FALSE(fakeLog.extents.empty()) << "the stored size was told to the object";
     EXPECT_EQ(fakeLog.extents.back().cx, Himetric(300));
     EXPECT_EQ(fakeLog.extents.back().cy, Himetric(345));
-    ShowAndWait(*form);
+    ASSERT_TRUE(ShowAndWait(*form));
 
     pane->SetBounds(0, 0, 200, 100);
     EXPECT_EQ(fakeLog.extents.back().cx, 5292);
     EXPECT_EQ(fakeLog.extents.back().cy, 2646);
     EXPECT_EQ(fakeLog.objectRects.back().right, 200);
     EXPECT_EQ(fakeLog.objectRects.back().bottom, 100);
-    EXPECT_TRUE(RunUntil([&] {
-        return PlacementOf(Platform::GtkSiteOf(*pane)) == Placement{0, 0, 200, 100};
-    }));
+    EXPECT_TRUE(RunUntil([&] { return PlacementOf(*pane) == Placement{0, 0, 200, 100}; }));
 
     const std::size_t asked = fakeLog.extents.size();
     pane->SetLeft(4);
@@ -124,15 +121,15 @@ TEST_F(OleControl, ExtentFollowsThePaneAndARefusalKeepsItsSize) {
     EXPECT_EQ(fakeLog.extents.back().cx, Himetric(250));
     EXPECT_EQ(pane->GetWidth(), 200);
     EXPECT_EQ(pane->GetHeight(), 100);
-    ASSERT_TRUE(WaitForDrawing(Platform::GtkWindowOf(*form)));
-    EXPECT_EQ(PlacementOf(Platform::GtkSiteOf(*pane)), (Placement{4, 0, 200, 100}));
+    ASSERT_TRUE(WaitForDrawing(*form));
+    EXPECT_EQ(PlacementOf(*pane), (Placement{4, 0, 200, 100}));
 }
 
 TEST_F(OleControl, ActivationTakesTheSizeTheObjectReports) {
     fakeOptions.reportOwnExtent = true;
     fakeOptions.ownExtent = {Himetric(192), Himetric(96)};
     TForm1* form = CreateMainForm();
-    ShowAndWait(*form);
+    ASSERT_TRUE(ShowAndWait(*form));
     EXPECT_EQ(form->WebBrowser1->GetWidth(), 192);
     EXPECT_EQ(form->WebBrowser1->GetHeight(), 96);
     EXPECT_EQ(fakeLog.objectRects.back().right, 192);
@@ -166,7 +163,7 @@ TEST_F(OleControl, NavigatePassesTheUrlAndFourMissingArguments) {
         flags = how;
         seen = *parameters;
         arguments.assign(parameters->rgvarg, parameters->rgvarg + parameters->cArgs);
-        EXPECT_EQ(std::u16string_view(parameters->rgvarg[4].bstrVal), u"about:blank");
+        EXPECT_EQ(Platform::WideText(parameters->rgvarg[4].bstrVal), TestText::Wide(u"about:blank"));
         return S_OK;
     };
     auto* browser = static_cast<TWebBrowser*>(__classid(TWebBrowser)->Create(Application));
@@ -214,8 +211,8 @@ TEST_F(OleControl, DocumentHandsOverTheReferenceOnce) {
 
 TEST_F(OleControl, AutomationFailuresRaise) {
     fakeOptions.invoke = [](DISPID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* info) {
-        info->bstrDescription = SysAllocString(u"The page refused");
-        info->bstrSource = SysAllocString(u"Browser");
+        info->bstrDescription = SysAllocString(TestText::Wide(u"The page refused").c_str());
+        info->bstrSource = SysAllocString(TestText::Wide(u"Browser").c_str());
         info->scode = E_ACCESSDENIED;
         return DISP_E_EXCEPTION;
     };
@@ -234,9 +231,9 @@ TEST_F(OleControl, AutomationFailuresRaise) {
         FAIL() << "nothing raised";
     } catch (const EOleSysError& e) {
         EXPECT_EQ(e.ErrorCode, DISP_E_MEMBERNOTFOUND);
-        EXPECT_EQ(e.Message, "Member not found");
+        EXPECT_EQ(e.Message, OleErrorText(DISP_E_MEMBERNOTFOUND, "Member not found"));
     }
 }
 
 } // namespace
-} // namespace GuiTests
+} // namespace ComponentTests

@@ -7,15 +7,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <stdexcept>
+
+#ifdef PROBE_PROGRAM
+#include <filesystem>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-namespace GuiTests {
+namespace ComponentTests {
 namespace {
 
 // The current test's fake control. The units and WinMain note what they do in its log, so
@@ -25,13 +28,27 @@ FakeControlLog* Log = nullptr;
 std::vector<std::string>* Steps = nullptr;
 std::size_t LiveBefore = 0;
 
+// Whether the browser's class is to be refused, as a system without it refuses it.
+bool RefuseBrowserClass = false;
+
+HRESULT NotRegistered(REFIID, void** object) {
+    *object = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}
+
 void UnitAInitialization() {
     Steps->push_back("init A");
     OleInitialize(nullptr);
     // Start-up has registered the real browser by now; the fake takes its place.
-    RegisterFakeBrowser(*Options, *Log);
+    if (RefuseBrowserClass) {
+        RegisterClassFactory(CLSID_WebBrowser, NotRegistered);
+    } else {
+        GuiTests::RegisterFakeBrowser(*Options, *Log);
+    }
 }
 void UnitAFinalization() {
+    // The class's maker goes first: on Windows the system holds it as an object of its own.
+    UnregisterClassFactory(CLSID_WebBrowser);
     Steps->push_back("fin A, objects left " +
                      std::to_string(Platform::LiveComObjects() - LiveBefore));
     OleUninitialize();
@@ -64,13 +81,17 @@ protected:
         LiveBefore = Platform::LiveComObjects();
     }
     void TearDown() override {
-        UnregisterFakeBrowser();
+        GuiTests::UnregisterFakeBrowser();
+        RefuseBrowserClass = false;
+#ifndef _WIN32
         unsetenv(Platform::StartupShowWindowVariable);
         unsetenv(Platform::UnregisteredClassesVariable);
+#endif
         Platform::SetStartupShowCommand(SW_SHOWDEFAULT);
         EXPECT_EQ(Application, nullptr);
         EXPECT_EQ(TForm1::Alive, 0);
-        EXPECT_FALSE(Platform::IsComJoined());
+        // Shutdown left OLE, once, after the window was gone.
+        EXPECT_NE(ComJoined(), std::optional<bool>(true));
         Steps = nullptr;
         Options = nullptr;
         Log = nullptr;
@@ -96,33 +117,59 @@ int RunMainForm() {
     TForm1* form = nullptr;
     Application->Initialize();
     Application->CreateForm(__classid(TForm1), &form);
-    Glib::signal_timeout().connect_once([form] { form->Close(); }, 300);
+    const Timer closer(300ms, [form] {
+        form->Close();
+        return false;
+    });
     Application->Run();
     Steps->push_back("Run ended");
     return 0;
 }
 
 TEST_F(Program, UnitsWinMainAndShutdownRunInOrder) {
-    setenv(Platform::StartupShowWindowVariable, "5", 1);
     std::string commandLine;
-    int showCommand = -1;
-    const char* variable = "unchanged";
-    Body = [&](LPSTR line, int show) {
+    Body = [&](LPSTR line, int) {
         commandLine = line;
-        showCommand = show;
-        variable = std::getenv(Platform::StartupShowWindowVariable);
         return RunMainForm();
     };
     EXPECT_EQ(Run({"one", "two"}), 0);
     EXPECT_EQ(commandLine, "one two");
-    EXPECT_EQ(showCommand, SW_SHOW);
-    EXPECT_EQ(variable, nullptr) << "child processes must not inherit the show command";
     EXPECT_EQ(
         fakeLog.Only({"init A", "init B", "WinMain", "DoVerb(INPLACEACTIVATE)", "Run ended",
                       "InPlaceDeactivate", "Close(NOSAVE)", "fin B", "fin A, objects left 0"}),
         (std::vector<std::string>{"init A", "init B", "WinMain", "DoVerb(INPLACEACTIVATE)",
                                   "Run ended", "InPlaceDeactivate", "Close(NOSAVE)", "fin B",
                                   "fin A, objects left 0"}));
+}
+
+TEST_F(Program, WinMainGetsTheShowCommandTheLauncherGave) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the show command comes from the process's start-up information, which "
+                    "its launcher fixes before it runs";
+#else
+    setenv(Platform::StartupShowWindowVariable, "5", 1);
+    int showCommand = -1;
+    const char* variable = "unchanged";
+    Body = [&](LPSTR, int show) {
+        showCommand = show;
+        variable = std::getenv(Platform::StartupShowWindowVariable);
+        return 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(showCommand, SW_SHOW);
+    EXPECT_EQ(variable, nullptr) << "child processes must not inherit the show command";
+#endif
+}
+
+TEST_F(Program, ShutdownLeavesTheThreadOutOfCom) {
+    if (!ComJoined()) {
+        GTEST_SKIP() << "the " << ToolkitName() << " system joins a thread with windows to COM "
+                     << "for its input methods and keeps it joined, so the thread can't show "
+                     << "what the program left";
+    }
+    Body = [](LPSTR, int) { return RunMainForm(); };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ComJoined(), std::optional<bool>(false));
 }
 
 TEST_F(Program, TheExitCodeIsWhatWinMainAnswers) {
@@ -133,6 +180,10 @@ TEST_F(Program, TheExitCodeIsWhatWinMainAnswers) {
 }
 
 TEST_F(Program, TheShowCommandIsTheDefaultWithoutTheVariable) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the show command comes from the process's start-up information, which "
+                    "its launcher fixes before it runs";
+#else
     int showCommand = -1;
     Body = [&](LPSTR, int show) {
         showCommand = show;
@@ -141,23 +192,42 @@ TEST_F(Program, TheShowCommandIsTheDefaultWithoutTheVariable) {
     unsetenv(Platform::StartupShowWindowVariable);
     Run();
     EXPECT_EQ(showCommand, SW_SHOWDEFAULT);
+#endif
 }
 
 struct StartupErrorCase {
     const char* name;
     std::function<void(FakeControlOptions&)> arrange;
     std::function<int()> winMain;
-    std::string pattern; // the report's text
+    std::string pattern; // the report's text; MODULE stands for the test program's module
+    // Why the backend can't arrange the case; null where it can.
+    const char* impossibleOnWin32 = nullptr;
 };
 
 void PrintTo(const StartupErrorCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The test program's file name, as a pattern.
+std::string ModulePattern() {
+    return std::regex_replace(std::string(TEST_PROGRAM_MODULE), std::regex("\\."), "\\.");
+}
+
+// Tells the layer's registry that the browser's class is missing, as on a system without it.
+void NameTheClassMissing(FakeControlOptions&) {
+#ifndef _WIN32
+    setenv(Platform::UnregisteredClassesVariable, Platform::GuidToString(CLSID_WebBrowser).c_str(),
+           1);
+#endif
+}
+
 class StartupError : public Program, public testing::WithParamInterface<StartupErrorCase> {};
 
 TEST_P(StartupError, IsReportedWithoutParentAndExitsWithOne) {
     const StartupErrorCase& c = GetParam();
+    if (c.impossibleOnWin32 != nullptr && std::string(ToolkitName()) == "Win32") {
+        GTEST_SKIP() << c.impossibleOnWin32;
+    }
     if (c.arrange) {
         c.arrange(fakeOptions);
     }
@@ -167,42 +237,45 @@ TEST_P(StartupError, IsReportedWithoutParentAndExitsWithOne) {
     ASSERT_EQ(answerer.Count(), 1);
     const SeenMessageBox& box = answerer.Seen();
     EXPECT_EQ(box.title, "Application Error");
-    EXPECT_TRUE(std::regex_match(box.text, std::regex(c.pattern))) << box.text;
-    EXPECT_EQ(box.type, Gtk::MESSAGE_ERROR);
-    // The stop icon, the same picture as the error icon, drawn from the theme.
-    EXPECT_EQ(box.iconName, "dialog-error");
+    std::string pattern = std::regex_replace(c.pattern, std::regex("MODULE"), ModulePattern());
+    pattern = std::regex_replace(pattern, std::regex("CLASS_NOT_REGISTERED"),
+                                 OleErrorText(REGDB_E_CLASSNOTREG, "Class not registered"));
+    EXPECT_TRUE(std::regex_match(box.text, std::regex(pattern))) << box.text;
+    // The stop icon, the same picture as the error icon, drawn.
+    EXPECT_EQ(box.icon, Platform::BoxIcon::Error);
     EXPECT_TRUE(box.iconShown);
-    EXPECT_TRUE(box.iconDrawn);
     EXPECT_TRUE(box.modal);
-    EXPECT_EQ(box.transientFor, nullptr);
-    EXPECT_EQ(box.buttons, 1);
-    EXPECT_TRUE(box.hasOk);
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
     // Shutdown still ran, in order.
     EXPECT_TRUE(fakeLog.Called("fin A, objects left 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, StartupError,
-    testing::Values(StartupErrorCase{"ClassNotRegistered",
-                                     [](FakeControlOptions&) {
-                                         setenv(Platform::UnregisteredClassesVariable,
-                                                Platform::GuidToString(CLSID_WebBrowser).c_str(),
-                                                1);
-                                     },
-                                     RunMainForm,
-                                     "Exception EOleSysError in module vcl_program_tests at "
-                                     "[0-9A-F]{8}\\.\nClass not registered\\."},
-                    StartupErrorCase{
-                        "ActivationFailed",
-                        [](FakeControlOptions& options) { options.inPlaceObject = false; },
-                        RunMainForm,
-                        "Exception EOleError in module vcl_program_tests at "
-                        "[0-9A-F]{8}\\.\nOLE control activation failed\\."},
-                    StartupErrorCase{"StandardException", nullptr,
-                                     []() -> int { throw std::runtime_error("no disk"); },
-                                     "Exception runtime_error in module vcl_program_tests at "
-                                     "00000000\\.\nno disk\\."}),
+    testing::Values(
+        StartupErrorCase{"ClassRefused", [](FakeControlOptions&) { RefuseBrowserClass = true; },
+                         RunMainForm,
+                         "Exception EOleSysError in module MODULE at [0-9A-F]{8}\\.\n"
+                         "CLASS_NOT_REGISTERED\\."},
+        StartupErrorCase{"ClassNotRegistered",
+                         NameTheClassMissing,
+                         RunMainForm,
+                         "Exception EOleSysError in module MODULE at [0-9A-F]{8}\\.\n"
+                         "CLASS_NOT_REGISTERED\\.",
+                         "the system takes no list of missing classes, where the Linux layer's "
+                         "COM_UNREGISTERED_CLASSES stands for a system without the class"},
+        StartupErrorCase{"ActivationFailed",
+                         [](FakeControlOptions& options) { options.inPlaceObject = false; },
+                         RunMainForm,
+                         "Exception EOleError in module MODULE at [0-9A-F]{8}\\.\n"
+                         "OLE control activation failed\\."},
+        StartupErrorCase{"StandardException", nullptr,
+                         []() -> int { throw std::runtime_error("no disk"); },
+                         "Exception runtime_error in module MODULE at 00000000\\.\nno disk\\."}),
     [](const testing::TestParamInfo<StartupErrorCase>& info) { return info.param.name; });
+
+#ifdef PROBE_PROGRAM
 
 // What a command printed, and how it ended.
 struct Outcome {
@@ -361,5 +434,14 @@ TEST(ProgramProcess, BesideAWaylandDisplayItRunsOnTheXDisplay) {
         << outcome.output;
 }
 
+#else
+
+TEST(ProgramProcess, StartsAProgramOfItsOwn) {
+    GTEST_SKIP() << "the probe program, started through the layer's own main() without a "
+                    "display, beside a Wayland display and through a link, is Linux's";
+}
+
+#endif
+
 } // namespace
-} // namespace GuiTests
+} // namespace ComponentTests

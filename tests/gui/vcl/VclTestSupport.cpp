@@ -1,18 +1,8 @@
-// The test form and the helpers that drive the toolkit.
+// The test form and the fixtures around it.
 #include "VclTestSupport.h"
 
 #include "browser/WebBrowserClass.h"
-#include "browser/WebBrowserControl.h"
-#include "browser/webkit/WebKitEngine.h"
 #include "com/ComObject.h"
-#include "vcl/Screen.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/gtk/GtkControl.h"
-
-#include <glibmm/main.h>
-#include <gtkmm/window.h>
-
-#include <ostream>
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     ++Alive;
@@ -40,12 +30,12 @@ const TPublishedTable& TForm1::Published() {
     return table;
 }
 
-namespace GuiTests {
+namespace ComponentTests {
 
 void VclTest::SetUp() {
     Platform::RegisterFontAliases();
-    RegisterFakeBrowser(fakeOptions, fakeLog);
     ASSERT_EQ(OleInitialize(nullptr), S_OK);
+    RegisterFakeBrowser(fakeOptions, fakeLog);
     application = std::make_unique<TApplication>(nullptr);
     Application = application.get();
 }
@@ -56,8 +46,8 @@ void VclTest::TearDown() {
     // Whatever the forms' controls held is released with them.
     EXPECT_EQ(fakeLog.created, fakeLog.destroyed) << "control objects left alive";
     EXPECT_EQ(fakeLog.sinksHeld, 0) << "event sinks left connected";
-    OleUninitialize();
     UnregisterFakeBrowser();
+    OleUninitialize();
     EXPECT_FALSE(Platform::HasPendingException()) << "an exception was left pending";
     while (Platform::TakePendingException()) {
     }
@@ -70,19 +60,10 @@ TForm1* VclTest::CreateMainForm() {
     return form;
 }
 
-void VclTest::ShowAndWait(TCustomForm& form) {
-    form.Show();
-    Gtk::Window& window = Platform::GtkWindowOf(form);
-    ASSERT_TRUE(RunUntil([&] {
-        return window.get_mapped() &&
-               !(window.get_window()->get_state() & Gdk::WINDOW_STATE_WITHDRAWN);
-    })) << "the X server never mapped the form's window";
-    ASSERT_TRUE(WaitForDrawing(window)) << "the form's window was never drawn";
-}
-
 void VclRealBrowserTest::SetUp() {
     VclTest::SetUp();
-    // Takes the class over from the stand-in that the base registered.
+    // The class goes back from the stand-in that the base registered to the system's own.
+    UnregisterFakeBrowser();
     Platform::RegisterWebBrowserClass();
 }
 
@@ -93,10 +74,4 @@ void VclRealBrowserTest::TearDown() {
     VclTest::TearDown();
 }
 
-WebKitWebView* VclRealBrowserTest::ViewOf(TForm1& form) {
-    auto* engine = dynamic_cast<Platform::WebKitEngine*>(
-        Platform::WebBrowserControl::EngineOf(form.WebBrowser1->GetOleObject()));
-    return engine != nullptr ? engine->WebView() : nullptr;
-}
-
-} // namespace GuiTests
+} // namespace ComponentTests

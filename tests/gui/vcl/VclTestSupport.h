@@ -1,19 +1,15 @@
-// Shared pieces of the component library's GUI tests: the application object per test, the
-// test form, keys sent through the toolkit, and finding the message boxes the layer shows.
+// Shared pieces of the component library's tests: the application object per test and the
+// test form, on either backend (the toolkit's side is ToolkitTesting.h).
 #pragma once
 
 #include <vcl.h>
 
 #include "FakeControl.h"
-#include "MainLoop.h"
-#include "Toolkit.h"
+#include "ToolkitTesting.h"
 #include "vcl/Screen.h"
 #include "vcl/SignalGuard.h"
 
-#include <glibmm/main.h>
 #include <gtest/gtest.h>
-#include <gtkmm/messagedialog.h>
-#include <webkit2/webkit2.h>
 
 #include <functional>
 #include <memory>
@@ -37,7 +33,12 @@ public:
     static int Alive;
 };
 
-namespace GuiTests {
+namespace ComponentTests {
+
+using GuiTests::FakeControlLog;
+using GuiTests::FakeControlOptions;
+using GuiTests::RegisterFakeBrowser;
+using GuiTests::UnregisterFakeBrowser;
 
 // Each test gets a fresh application object, joins OLE, and has the fake browser registered
 // under the browser's class; afterwards everything is taken down and checked to be gone.
@@ -48,23 +49,18 @@ protected:
 
     // Makes the test form through the application, as the program does.
     TForm1* CreateMainForm();
-    // Shows the form and waits until its window is on screen and drawn.
-    void ShowAndWait(TCustomForm& form);
 
     FakeControlOptions fakeOptions;
     FakeControlLog fakeLog;
     std::unique_ptr<TApplication> application;
 };
 
-// The same with the real browser control registered instead of the stand-in: for what the
-// user sees of the window.
+// The same with the system's own browser control instead of the stand-in: for what the user
+// sees of the window.
 class VclRealBrowserTest : public VclTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // The pane's web view, once the pane is activated.
-    static WebKitWebView* ViewOf(TForm1& form);
 };
 
-} // namespace GuiTests
+} // namespace ComponentTests

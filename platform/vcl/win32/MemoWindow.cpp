@@ -1,4 +1,4 @@
-// Buttons and memos over the system's BUTTON and EDIT controls.
+// The memo over the system's multi-line EDIT control.
 #include "vcl/StdCtrls.h"
 #include "rtl/Exceptions.h"
 #include "vcl/SignalGuard.h"
@@ -6,20 +6,10 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 namespace Platform {
 
 namespace {
-
-HWND MakeChild(const char* className, DWORD style) {
-    const HWND hwnd = CreateWindowExA(0, className, "", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0,
-                                      0, 0, ParkingWindow(), nullptr, ProgramModule(), nullptr);
-    if (hwnd == nullptr) {
-        RaiseLastOSError();
-    }
-    return hwnd;
-}
 
 AnsiString WindowText(HWND hwnd) {
     const int length = GetWindowTextLengthA(hwnd);
@@ -32,27 +22,6 @@ AnsiString WindowText(HWND hwnd) {
     return AnsiString(std::move(text));
 }
 
-class Win32ButtonWindow final : public Win32Control<ButtonWindow> {
-public:
-    explicit Win32ButtonWindow(TButton& owner) : owner_(owner) {
-        Attach(MakeChild("BUTTON", WS_TABSTOP | BS_PUSHBUTTON));
-    }
-
-    void SetCaption(const AnsiString& caption) override {
-        // The system's "&" rules are the component library's.
-        SetWindowTextA(Handle(), caption.c_str());
-    }
-
-    void Command(WORD code) override {
-        if (code == BN_CLICKED) {
-            Guarded([this] { owner_.Click(); });
-        }
-    }
-
-private:
-    TButton& owner_;
-};
-
 // A multi-line edit. Word wrap is a style the edit takes only when it is made, so a change of
 // it makes the window anew, with the text, place and font of the old one.
 class Win32MemoWindow final : public Win32Control<MemoWindow> {
@@ -61,7 +30,10 @@ public:
 
     AnsiString GetText() const override { return WindowText(Handle()); }
 
-    void SetText(const AnsiString& text) override { SetWindowTextA(Handle(), text.c_str()); }
+    void SetText(const AnsiString& text) override {
+        SetWindowTextA(Handle(), text.c_str());
+        ++version_;
+    }
 
     // The text goes in at the end; the selection and the lines in view stay where they were.
     void AppendText(const AnsiString& text) override {
@@ -77,46 +49,15 @@ public:
         SendMessageA(edit, EM_SETSEL, selectionStart, static_cast<LPARAM>(selectionEnd));
         const LRESULT nowVisible = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
         SendMessageA(edit, EM_LINESCROLL, 0, static_cast<LPARAM>(firstVisible - nowVisible));
-    }
-
-    // The edit counts the lines it shows, wrapped ones too; these are the text's own lines.
-    int LineCount() const override {
-        const AnsiString text = GetText();
-        const std::string_view view = text.str();
-        if (view.empty()) {
-            return 0;
-        }
-        int lines = 1;
-        for (std::size_t at = view.find("\r\n"); at != std::string_view::npos;
-             at = view.find("\r\n", at + 2)) {
-            ++lines;
-        }
-        return view.ends_with("\r\n") ? lines - 1 : lines;
-    }
-
-    AnsiString LineText(int index) const override {
-        const AnsiString text = GetText();
-        const std::string_view view = text.str();
-        std::size_t start = 0;
-        for (int i = 0; i < index; ++i) {
-            const std::size_t at = view.find("\r\n", start);
-            if (at == std::string_view::npos) {
-                return {};
-            }
-            start = at + 2;
-        }
-        const std::size_t end = view.find("\r\n", start);
-        return AnsiString(std::string(view.substr(start, end == std::string_view::npos
-                                                             ? std::string_view::npos
-                                                             : end - start)));
+        ++version_;
     }
 
     unsigned long TextVersion() const override { return version_; }
 
     void SetLayout(bool wordWrap, bool horizontalBar, bool verticalBar) override {
-        const bool across = horizontalBar && !wordWrap;
-        if (wordWrap != wordWrap_ || across != horizontalBar_ || verticalBar != verticalBar_) {
-            Remake(wordWrap, across, verticalBar);
+        if (wordWrap != wordWrap_ || horizontalBar != horizontalBar_ ||
+            verticalBar != verticalBar_) {
+            Remake(wordWrap, horizontalBar, verticalBar);
         }
     }
 
@@ -146,7 +87,7 @@ private:
         if (verticalBar) {
             style |= WS_VSCROLL;
         }
-        const HWND hwnd = MakeChild("EDIT", style);
+        const HWND hwnd = MakeChildWindow("EDIT", style);
         // Without this an edit holds 30,000 characters at most.
         SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
         wordWrap_ = wordWrap;
@@ -190,10 +131,6 @@ private:
 };
 
 } // namespace
-
-std::unique_ptr<ButtonWindow> NewButtonWindow(TButton& button) {
-    return std::make_unique<Win32ButtonWindow>(button);
-}
 
 std::unique_ptr<MemoWindow> NewMemoWindow(TMemo&) {
     return std::make_unique<Win32MemoWindow>();

@@ -1,4 +1,4 @@
-// Buttons and memos over GtkButton and GtkTextView.
+// The memo over a GtkTextView in a scroller.
 #include "glibptr/GLibPtr.h"
 #include "kernel/CodePages.h"
 #include "vcl/SignalGuard.h"
@@ -28,22 +28,6 @@ void InstallMemoStyle(const Glib::RefPtr<Gdk::Screen>& screen) {
     Gtk::StyleContext::add_provider_for_screen(screen, css,
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
-
-class GtkButtonWindow final : public GtkControl<ButtonWindow> {
-public:
-    explicit GtkButtonWindow(TButton& owner) : GtkControl(button_) {
-        // Not the window's default: Enter and Esc in other controls never press it.
-        button_.set_can_default(false);
-        button_.set_use_underline(true);
-        button_.signal_clicked().connect([&owner] { Guarded([&owner] { owner.Click(); }); });
-    }
-
-    void SetCaption(const AnsiString& caption) override {
-        button_.set_label(CaptionToMnemonic(AnsiToUtf8(caption)));
-    }
-
-    Gtk::Button button_;
-};
 
 // The memo's widget is a scroller around the text view; the view takes the focus.
 class GtkMemoWindow final : public GtkControl<MemoWindow> {
@@ -80,36 +64,15 @@ public:
         buffer->insert(buffer->end(), NarrowToBuffer(text.str()));
     }
 
-    int LineCount() const override {
-        // The buffer breaks lines where the narrow text has its CR LF, so its lines are the
-        // memo's, but for the empty line after a final break, which the lines don't count.
-        Glib::RefPtr<Gtk::TextBuffer> buffer = const_cast<Gtk::TextView&>(view_).get_buffer();
-        if (buffer->size() == 0) {
-            return 0;
-        }
-        const int lines = buffer->get_line_count();
-        return buffer->end().starts_line() ? lines - 1 : lines;
-    }
-
-    AnsiString LineText(int index) const override {
-        Glib::RefPtr<Gtk::TextBuffer> buffer = const_cast<Gtk::TextView&>(view_).get_buffer();
-        const Gtk::TextIter start = buffer->get_iter_at_line(index);
-        Gtk::TextIter end = start;
-        if (!end.ends_line()) {
-            end.forward_to_line_end();
-        }
-        return AnsiString(BufferToNarrow(buffer->get_text(start, end, true).raw()));
-    }
-
     unsigned long TextVersion() const override { return version_; }
 
     void SetLayout(bool wordWrap, bool horizontalBar, bool verticalBar) override {
         view_.set_wrap_mode(wordWrap ? Gtk::WRAP_WORD_CHAR : Gtk::WRAP_NONE);
         // Without bars the view still scrolls to the cursor (EXTERNAL); NEVER across would
         // make the view as wide as its longest line when lines don't wrap.
-        const Gtk::PolicyType across = horizontalBar && !wordWrap ? Gtk::POLICY_AUTOMATIC
-                                       : wordWrap                 ? Gtk::POLICY_NEVER
-                                                                  : Gtk::POLICY_EXTERNAL;
+        const Gtk::PolicyType across = horizontalBar ? Gtk::POLICY_AUTOMATIC
+                                       : wordWrap    ? Gtk::POLICY_NEVER
+                                                     : Gtk::POLICY_EXTERNAL;
         scroller_.set_policy(across, verticalBar ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_EXTERNAL);
     }
 
@@ -128,16 +91,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ButtonWindow> NewButtonWindow(TButton& button) {
-    return std::make_unique<GtkButtonWindow>(button);
-}
-
 std::unique_ptr<MemoWindow> NewMemoWindow(TMemo&) {
     return std::make_unique<GtkMemoWindow>();
-}
-
-Gtk::Button& GtkButtonOf(TButton& button) {
-    return dynamic_cast<GtkButtonWindow&>(*button.GetControlWindow()).button_;
 }
 
 Gtk::TextView& GtkTextViewOf(TMemo& memo) {

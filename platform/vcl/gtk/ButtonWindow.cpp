@@ -1,0 +1,38 @@
+// The push button over a GtkButton.
+#include "kernel/CodePages.h"
+#include "vcl/SignalGuard.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/gtk/GtkControl.h"
+#include "vcl/gtk/TextBuffer.h"
+
+namespace Platform {
+
+namespace {
+
+class GtkButtonWindow final : public GtkControl<ButtonWindow> {
+public:
+    explicit GtkButtonWindow(TButton& owner) : GtkControl(button_) {
+        // Not the window's default: Enter and Esc in other controls never press it.
+        button_.set_can_default(false);
+        button_.set_use_underline(true);
+        button_.signal_clicked().connect([&owner] { Guarded([&owner] { owner.Click(); }); });
+    }
+
+    void SetCaption(const AnsiString& caption) override {
+        button_.set_label(CaptionToMnemonic(AnsiToUtf8(caption)));
+    }
+
+    Gtk::Button button_;
+};
+
+} // namespace
+
+std::unique_ptr<ButtonWindow> NewButtonWindow(TButton& button) {
+    return std::make_unique<GtkButtonWindow>(button);
+}
+
+Gtk::Button& GtkButtonOf(TButton& button) {
+    return dynamic_cast<GtkButtonWindow&>(*button.GetControlWindow()).button_;
+}
+
+} // namespace Platform

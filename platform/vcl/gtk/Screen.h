@@ -1,0 +1,12 @@
+// What the GTK backend measures of fonts for its own widgets, beyond vcl/Screen.h.
+#pragma once
+
+#include "vcl/Screen.h"
+
+namespace Platform {
+
+// The font's size in pixels, as CSS and Pango take it: a character height as it is, a cell
+// height made the size whose ascent plus descent comes nearest to it.
+int PixelSizeOf(const FontRequest& font);
+
+} // namespace Platform
