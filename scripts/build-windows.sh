@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target htmlmemo
 

@@ -13,7 +13,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
 esac
 
-scripts/setup.sh
+scripts/setup.sh test
 scripts/build.sh "$preset"
 status=0
 ctest --preset "$preset" --parallel "$(nproc)" --timeout 900 || status=$?
