@@ -38,31 +38,48 @@ window_shown() {
     [[ $(xwininfo -id "$window") == *IsViewable* ]]
 }
 
-# not_white REGION LIMIT: true when less than LIMIT of the region of the window is (nearly)
-# white.
-not_white() {
-  import -window "$window" "$work/window.png" &&
-    convert "$work/window.png" -crop "$1" +repage "$work/region.png" || return 1
-  local share
-  share=$(convert "$work/region.png" -colorspace Gray -threshold 97% -format "%[fx:mean]" info:)
-  awk -v share="$share" -v limit="$2" 'BEGIN { exit !(share < limit) }'
+# look: a screenshot of the window, and the shares of (nearly) white pixels, 0 to 1, in the
+# pane (pane_white) and in the clock's field (field_white).
+look() {
+  pane_white=0 field_white=0
+  import -window "$window" "$work/window.png" || return 1
+  pane_white=$(white_share "$work/window.png" $PANE)
+  field_white=$(white_share "$work/window.png" $FIELD)
+}
+
+white_share() {
+  convert "$1" -crop "$2" +repage -colorspace Gray -threshold 97% -format "%[fx:mean]" info:
+}
+
+# between LOW HIGH NUMBER: true when LOW < NUMBER < HIGH.
+between() {
+  awk -v low="$1" -v high="$2" -v n="$3" 'BEGIN { exit !(low < n && n < high) }'
+}
+
+# The clock page is white but for its field and switches; the pane before it is either white
+# (no document, or about:blank) or the window's grey (the engine has drawn nothing yet).
+page_shown() {
+  look && between 0.9 0.995 "$pane_white"
+}
+
+# The page's clock shows the time in its field, which is then no longer all white.
+clock_shown() {
+  page_shown && between -1 0.999 "$field_white"
 }
 
 within 60 window_shown || fail "the window did not appear"
 # The first click only starts the pane's first navigation, so the button is clicked again
-# until the page shows, as a user would.
-shown=0
-for _ in $(seq 1 20); do
+# until the page shows, as a user would; then the page's "on" switch starts the clock, whose
+# field shows the time a second later. A busy machine may lose a click: the steps are tried
+# again until the clock shows.
+deadline=$((SECONDS + 120))
+until clock_shown; do
+  [ $SECONDS -lt $deadline ] || fail "the clock did not start on the page"
   xdotool mousemove --window "$window" $BUTTON_X $BUTTON_Y click 1
-  if within 2 not_white $PANE 0.995; then
-    shown=1
-    break
-  fi
+  within 3 page_shown || continue
+  xdotool mousemove --window "$window" $ON_X $ON_Y click 1
+  within 5 clock_shown || true
 done
-[ "$shown" = 1 ] || fail "the page did not show in the pane"
-# The clock page's "on" switch; its field shows the time a second later.
-xdotool mousemove --window "$window" $ON_X $ON_Y click 1
-within 10 not_white $FIELD 0.999 || fail "the clock did not start"
 mkdir -p "$(dirname "$shot")"
 cp "$work/window.png" "$shot"
 echo "run: htmlmemo is running on a virtual display; screenshot saved to $shot"
