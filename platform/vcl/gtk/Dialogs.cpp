@@ -7,6 +7,9 @@
 #include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace Platform {
 
 namespace {
@@ -33,7 +36,33 @@ BoxIcon IconOf(UINT style) {
     }
 }
 
+// The boxes whose modal loops run, the innermost last.
+std::vector<Gtk::Dialog*>& OpenBoxes() {
+    static std::vector<Gtk::Dialog*> boxes;
+    return boxes;
+}
+
+// Keeps a box in OpenBoxes while its modal loop runs.
+class OpenBox {
+public:
+    explicit OpenBox(Gtk::Dialog& box) : box_(box) { OpenBoxes().push_back(&box_); }
+    ~OpenBox() { std::erase(OpenBoxes(), &box_); }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+
+private:
+    Gtk::Dialog& box_;
+};
+
 } // namespace
+
+void CloseMessageBoxes() {
+    // A response ends the box's loop once control is back in it; the list stays as it is
+    // until then.
+    for (Gtk::Dialog* box : std::vector<Gtk::Dialog*>(OpenBoxes())) {
+        box->response(Gtk::RESPONSE_OK);
+    }
+}
 
 int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, UINT style) {
     Gtk::Window* parent =
@@ -73,7 +102,11 @@ int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, 
             return true;
         },
         false);
-    const int response = dialog->run();
+    int response = Gtk::RESPONSE_NONE;
+    {
+        const OpenBox open(*dialog);
+        response = dialog->run();
+    }
     dialog->hide();
     return response;
 }

@@ -1,10 +1,13 @@
 // The program's life around WinMain: the units' steps in order, the exit code, the start-up
-// show command, the start-up error report, and shutdown taking windows and COM objects down
-// before the units leave OLE.
+// show command, the start-up error report, shutdown taking windows and COM objects down
+// before the units leave OLE, and a signal asking the program to end doing what the close box
+// does.
 #include "VclTestSupport.h"
 
 #include "com/ComObject.h"
+#include "vcl/Startup.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +144,88 @@ TEST_F(Program, TheShowCommandIsTheDefaultWithoutTheVariable) {
     unsetenv(Platform::StartupShowWindowVariable);
     Run();
     EXPECT_EQ(showCommand, SW_SHOWDEFAULT);
+}
+
+// A signal asking the program to end, SIGTERM here, while the message loop's error box is up:
+// the box closes, as nobody is left to answer it, and the program ends as after a click on the
+// close box, the control closed and released before the units leave OLE, with exit code 0.
+TEST_F(Program, ASignalWhileAnErrorBoxIsUpClosesItAndEndsTheProgram) {
+    bool signalled = false;
+    bool boxStayed = false;
+    Body = [&](LPSTR, int) {
+        TForm1* form = nullptr;
+        Application->Initialize();
+        Application->CreateForm(__classid(TForm1), &form);
+        // An exception a handler left for the loop, which reports it in its error box.
+        Glib::signal_timeout().connect_once(
+            [] { Platform::AddPendingException(std::make_exception_ptr(Exception("failure"))); },
+            100);
+        const auto start = std::chrono::steady_clock::now();
+        sigc::connection watch = Glib::signal_timeout().connect(
+            [&] {
+                Gtk::MessageDialog* box = FindMessageBox();
+                if (box == nullptr || !box->get_mapped()) {
+                    return true;
+                }
+                if (!signalled) {
+                    signalled = true;
+                    Steps->push_back("box up, SIGTERM");
+                    std::raise(SIGTERM);
+                } else if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
+                    // Still up long after the signal: answered here, so that the test ends.
+                    boxStayed = true;
+                    box->response(Gtk::RESPONSE_OK);
+                }
+                return true;
+            },
+            20);
+        Application->Run();
+        watch.disconnect();
+        Steps->push_back("Run ended");
+        return 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(signalled) << "no error box came up";
+    EXPECT_FALSE(boxStayed) << "the error box stayed up after the signal";
+    const std::vector<std::string> expected{"WinMain", "DoVerb(INPLACEACTIVATE)",
+                                            "box up, SIGTERM", "Run ended", "InPlaceDeactivate",
+                                            "Close(NOSAVE)", "fin A, objects left 0"};
+    EXPECT_EQ(fakeLog.Only(expected), expected);
+}
+
+// A signal during start-up that a WinMain handling messages before Run takes (as one showing a
+// splash screen does) closes the main form before it ever shows.
+TEST_F(Program, ASignalDuringStartupClosesTheMainFormBeforeItShows) {
+    bool taken = false;
+    Body = [&](LPSTR, int) {
+        TForm1* form = nullptr;
+        Application->Initialize();
+        Application->CreateForm(__classid(TForm1), &form);
+        std::raise(SIGTERM);
+        // Taken once a box would no longer be shown.
+        taken = RunUntil([] {
+            Application->ProcessMessages();
+            return Platform::ProgramLifeEvent(Platform::LifeEvent::MessageBoxOpening)
+                .skipMessageBox;
+        });
+        // A main form that shows after all is closed here, so that the test ends.
+        sigc::connection closer = Glib::signal_timeout().connect(
+            [form] {
+                form->Close();
+                return false;
+            },
+            30000);
+        Application->Run();
+        closer.disconnect();
+        Steps->push_back("Run ended");
+        return 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(taken) << "the signal never reached the program";
+    EXPECT_FALSE(fakeLog.Called("DoVerb(INPLACEACTIVATE)")) << "the main form was shown";
+    const std::vector<std::string> expected{"WinMain", "Run ended", "Close(NOSAVE)",
+                                            "fin A, objects left 0"};
+    EXPECT_EQ(fakeLog.Only(expected), expected);
 }
 
 struct StartupErrorCase {
