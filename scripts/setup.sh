@@ -19,7 +19,7 @@ set -euo pipefail
 
 # Each package once, under the first purpose that needs it, with the reason it is there; a
 # purpose gets its own packages and those of the purposes it builds on (PURPOSES, below).
-readonly PACKAGE_TABLE='
+read -r -d '' PACKAGE_TABLE <<'TABLE' || true
 tools    cmake ninja-build
          | the build tools of every build
 build    build-essential pkg-config
@@ -30,9 +30,9 @@ build    imagemagick
          | convert makes the icon the build installs; import takes the screenshot of the
          | program on a virtual display, and the tests and benchmarks look through it
 run      bubblewrap xdg-dbus-proxy
-         | the engine'"'"'s sandbox for page content
+         | the engine's sandbox for page content
 run      fonts-dejavu-core fonts-wqy-microhei
-         | the window'"'"'s font, and a CJK font for the clock page'"'"'s two labels
+         | the window's font, and a CJK font for the clock page's two labels
 run      adwaita-icon-theme
          | the error icon of the message boxes (GTK depends on it today; the boxes rely on it)
 run      xvfb x11-utils openbox xdotool wmctrl
@@ -43,7 +43,7 @@ package  dpkg-dev file
 windows  g++-mingw-w64-x86-64-posix
          | the cross compiler, in its POSIX threads flavour, for std::thread
 windows  googletest
-         | the test framework'"'"'s sources, which the windows preset builds with the cross
+         | the test framework's sources, which the windows preset builds with the cross
          | compiler for its tests
 bench    gnuplot-nox
          | the plot of click-to-drawn time against page size
@@ -57,16 +57,17 @@ test     valgrind gdb
 test     locales
          | the code pages the tests switch between (LOCALES, below)
 test     x11-xserver-utils xclip libxtst-dev
-         | the desktop'"'"'s pixels per inch on a virtual display (xrdb), the message boxes'"'"'
+         | the desktop's pixels per inch on a virtual display (xrdb), the message boxes'
          | copied text, and the X test extension that the GUI tests type and click through
 test     desktop-file-utils appstream lintian man-db
          | the checks of the installed desktop files, of the manual page and of the package
 test     weston xwayland
          | a Wayland session without a screen, with its X server, for the test of the
-         | toolkit'"'"'s choice
+         | toolkit's choice
 test     wine wine64
          | Wine to run the Windows tests, with its 64-bit loader (wine64 on Debian 12 and 13)
-'
+TABLE
+readonly PACKAGE_TABLE
 # What each purpose builds on.
 declare -A PURPOSES=(
   [tools]=""
@@ -78,7 +79,7 @@ declare -A PURPOSES=(
   [fuzz]="build"
   [test]="run package windows"
 )
-# The locales a purpose's work switches between: "source charset name".
+# The locales a purpose's work switches between, each "source:charset:name" for localedef.
 declare -A LOCALES=(
   [test]="zh_CN:GBK:zh_CN.GBK en_US:ISO-8859-1:en_US.ISO-8859-1 en_US:UTF-8:en_US.UTF-8"
 )
