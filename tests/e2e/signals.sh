@@ -46,9 +46,11 @@ start_in_own_group() {
   PROGRAM_PID=$!
 }
 
-# catches SIGNAL: true once the program has set a handler for the signal.
+# catches SIGNAL: true once the program has set a handler for the signal. Until the process is
+# the program it may still be this shell's fork, which catches SIGTERM for the EXIT trap.
 catches() {
   local mask
+  [ "$(readlink "/proc/$PROGRAM_PID/exe" 2>/dev/null)" = "$(readlink -f "$PROGRAM")" ] || return 1
   mask=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$PROGRAM_PID/status" 2>/dev/null) || return 1
   [ -n "$mask" ] && (( 0x$mask & (1 << ($(kill -l "$1") - 1)) ))
 }
