@@ -1,5 +1,6 @@
 #!/bin/bash
-# Configures and builds one of the presets: debug (default), asan, release, bench or windows.
+# Configures and builds one of the presets: debug (default), asan, release, program, bench or
+# windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}

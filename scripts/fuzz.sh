@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 shift || true
-scripts/setup.sh
-command -v clang++ >/dev/null || { echo "fuzz: clang is needed (apt-get install clang)" >&2; exit 1; }
+scripts/setup.sh fuzz
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done

@@ -1,12 +1,13 @@
 #!/bin/bash
-# Sets up the machine, builds htmlmemo and starts it. Without a display it says so and shows
-# the program on a virtual display instead, saving a screenshot.
+# Sets up what building and running htmlmemo need, builds the program alone (no tests) and
+# starts it. Without a display it says so and shows the program on a virtual display instead,
+# saving a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-scripts/build.sh release
-program=build/release/src/htmlmemo
+scripts/setup.sh run
+scripts/build.sh program
+program=build/program/src/htmlmemo
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$program"

@@ -44,7 +44,7 @@ skips() {
   ' "$log"
 }
 
-scripts/setup.sh
+scripts/setup.sh test
 scripts/build.sh "$preset"
 status=0
 ctest --preset "$preset" --parallel "$(nproc)" --timeout 900 || status=$?

@@ -7,6 +7,7 @@
 #include "vcl/ApplicationTitle.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SignalGuard.h"
+#include "vcl/Startup.h"
 #include "vcl/StartupInfo.h"
 #include "vcl/Toolkit.h"
 
@@ -71,6 +72,10 @@ void TApplication::Run() {
     if (mainForm_ == nullptr) {
         return;
     }
+    // A request to end that came during start-up closes the main form before it shows.
+    if (Platform::ProgramLifeEvent(Platform::LifeEvent::LoopStarting).closeMainForm) {
+        return;
+    }
     // A failure to show the main form ends start-up; it is not the loop's to report.
     mainForm_->ShowWithState(Platform::StartupShowCommand());
     while (!terminated_) {
@@ -126,6 +131,10 @@ void TApplication::HandleException(TObject*) {
 }
 
 void TApplication::ShowException(Exception* E) {
+    // Once the program is asked to end, nobody is left to answer a box.
+    if (Platform::ProgramLifeEvent(Platform::LifeEvent::MessageBoxOpening).skipMessageBox) {
+        return;
+    }
     const HWND owner = mainForm_ != nullptr ? mainForm_->GetControlWindow()->Handle() : nullptr;
     Platform::ShowMessageBox(owner, title_, MessageLoopReportText(E->Message),
                              MB_OK | MB_ICONERROR);

@@ -12,4 +12,7 @@ namespace Platform {
 // ANSI code page. Answers the response of the button pressed.
 int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, UINT style);
 
+// Ends the modal loop of every message box that is up, as its OK button would.
+void CloseMessageBoxes();
+
 } // namespace Platform

@@ -9,6 +9,7 @@
 #include "vcl/Screen.h"
 #include "vcl/Process.h"
 #include "kernel/WinUser.h"
+#include "vcl/ProgramLife.h"
 #include "vcl/StartupInfo.h"
 #include "vcl/Toolkit.h"
 #include "vcl/UnitSections.h"
@@ -26,6 +27,9 @@ namespace Platform {
 
 namespace {
 
+// Where the running program's life is; see ProgramLifeEvent.
+LifeState life;
+
 std::string CommandLineAfterProgram(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {
@@ -37,7 +41,48 @@ std::string CommandLineAfterProgram(int argc, char** argv) {
     return line;
 }
 
+// Shutdown's steps 1 and 2: the exit procedures take the application's windows down, with
+// the COM objects their controls hold, and then the units leave OLE. Answers the exit code,
+// which becomes 1 when a step raised.
+int ShutDown(int exitCode) {
+    try {
+        RunExitProcs();
+        // Forms made without Run ever registering their teardown go here as well.
+        if (Application != nullptr) {
+            Application->DestroyComponents();
+        }
+        RunUnitFinalizations();
+    } catch (...) {
+        const StartupErrorDetails details = DescribeCurrentException();
+        std::fprintf(stderr, "%s during shutdown: %s\n", details.className.c_str(),
+                     details.message.c_str());
+        exitCode = exitCode == 0 ? 1 : exitCode;
+    }
+    return exitCode;
+}
+
 } // namespace
+
+LifeStep ProgramLifeEvent(LifeEvent event) {
+    const LifeStep step = NextLifeStep(life, event);
+    life = step.next;
+    if (step.closeMessageBoxes) {
+        CloseMessageBoxes();
+    }
+    if (step.closeMainForm && Application != nullptr) {
+        if (TForm* form = Application->GetMainForm()) {
+            form->Close();
+        } else {
+            Application->Terminate();
+        }
+    }
+    if (step.shutDownAndExit) {
+        // Whatever called this, a window procedure inside a modal loop perhaps, may belong to
+        // what the shutdown destroyed: the process ends here rather than return to it.
+        std::exit(ShutDown(step.exitCode));
+    }
+    return step;
+}
 
 StartupErrorDetails DescribeCurrentException() {
     StartupErrorDetails details;
@@ -63,6 +108,9 @@ StartupErrorDetails DescribeCurrentException() {
 }
 
 void ShowStartupError() {
+    if (ProgramLifeEvent(LifeEvent::MessageBoxOpening).skipMessageBox) {
+        return;
+    }
     const StartupErrorDetails details = DescribeCurrentException();
     const AnsiString text =
         StartupReportText(details.className, details.moduleName, details.offset, details.message);
@@ -71,6 +119,10 @@ void ShowStartupError() {
 
 int RunProgram(int argc, char** argv, WinMainFunction winMain) {
     ReturnLargeBlocksToTheSystem();
+    // From here on, a request of the system's to end the program ends it as its close box
+    // does, on the GUI thread; before, the program has made nothing that could be left behind.
+    life = LifeState{};
+    WatchEndRequests([](LifeEvent event) { ProgramLifeEvent(event); });
     if (!StartToolkit(argc, argv)) {
         return 1;
     }
@@ -87,24 +139,17 @@ int RunProgram(int argc, char** argv, WinMainFunction winMain) {
         std::string commandLine = CommandLineAfterProgram(argc, argv);
         exitCode = winMain(ProgramInstance(), nullptr, commandLine.data(), StartupShowCommand());
     } catch (...) {
+        ProgramLifeEvent(LifeEvent::StartupRaised);
         ShowStartupError();
         exitCode = 1;
     }
 
     // Windows, and the COM objects their controls hold, go before the units leave OLE.
-    try {
-        RunExitProcs();
-        // Forms made without Run ever registering their teardown go here as well.
-        application->DestroyComponents();
-        RunUnitFinalizations();
-    } catch (...) {
-        const StartupErrorDetails details = DescribeCurrentException();
-        std::fprintf(stderr, "%s during shutdown: %s\n", details.className.c_str(),
-                     details.message.c_str());
-        exitCode = exitCode == 0 ? 1 : exitCode;
-    }
+    ProgramLifeEvent(LifeEvent::ShutdownStarting);
+    exitCode = ShutDown(exitCode);
     Application = nullptr;
     application.reset();
+    life = LifeState{};
     return exitCode;
 }
 

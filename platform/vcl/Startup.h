@@ -6,6 +6,7 @@
 #include "kernel/WinTypes.h"
 #include "rtl/AnsiString.h"
 #include "rtl/ExitProcs.h"
+#include "vcl/ProgramLife.h"
 #include "vcl/StartupInfo.h"
 
 #include <cstdint>
@@ -16,9 +17,11 @@ using WinMainFunction = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR co
                                 int showCommand);
 
 // The whole program:
-//  1. starts the toolkit (exit code 1 with a message when it has nowhere to show windows),
-//     the font aliases, the application object and the browser control's class, and takes
-//     the start-up show command (TakeStartupShowCommand);
+//  1. watches the system's requests that the program end (see ProgramLifeEvent); starts the
+//     toolkit, on X11 where there is an X display and on Wayland only without one (exit code
+//     1 with a message when there is neither), the font aliases, the application object and
+//     the browser control's class, and takes the start-up show command
+//     (TakeStartupShowCommand);
 //  2. runs the units' initializations;
 //  3. calls WinMain; an exception that escapes it is shown in the start-up error report and
 //     makes the exit code 1, otherwise the exit code is what WinMain answers;
@@ -26,6 +29,11 @@ using WinMainFunction = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR co
 //  5. runs the units' finalizations;
 //  6. destroys the application object.
 int RunProgram(int argc, char** argv, WinMainFunction winMain);
+
+// Tells the running program's life what happened, and carries out what the rule answers
+// (NextLifeStep): closes the message boxes or the main form, or runs the shutdown and ends
+// the process. Answers the step carried out.
+LifeStep ProgramLifeEvent(LifeEvent event);
 
 // What the start-up error report says about the exception being handled (call it inside a
 // catch block).
@@ -38,7 +46,7 @@ struct StartupErrorDetails {
 StartupErrorDetails DescribeCurrentException();
 
 // The start-up error report for the exception being handled: a modal error box with no
-// parent, titled "Application Error".
+// parent, titled "Application Error"; none once the program is asked to end.
 void ShowStartupError();
 
 } // namespace Platform

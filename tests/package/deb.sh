@@ -22,9 +22,13 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Version) == "$version"-* ]] || fail "version $(field Version) is not $version-REVISION"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
   fail "architecture $(field Architecture)"
-for name in Maintainer Section Priority Description Homepage; do
+for name in Maintainer Section Priority Description; do
   [ -n "$(field $name)" ] || fail "no $name field"
 done
+# The maintainer is the copyright holder; the project has no public home or address yet, so
+# neither is named rather than one invented.
+[ "$(field Maintainer)" = "The htmlmemo developers" ] || fail "maintainer $(field Maintainer)"
+[ -z "$(field Homepage)" ] || fail "a Homepage field: $(field Homepage)"
 # The libraries the program links, each found by dpkg-shlibdeps with its minimum version.
 depends=$(field Depends | sed 's/, /\n/g')
 # Debian 13 renamed some of them for its 64-bit time_t: libglib2.0-0t64, libgtkmm-3.0-1t64.

@@ -68,12 +68,27 @@ icon=$root/usr/share/icons/hicolor/32x32/apps/$app_id.png
 differing=$(differing_pixels "$source/src/htmlmemo.ico" "$icon")
 [ "$differing" = 0 ] || fail "the icon differs from src/htmlmemo.ico in $differing pixels"
 
-# The screenshot the metainfo shows is the README's, at the release's tag.
-url=$(sed -n 's|.*<image type="source"[^>]*>\(.*\)</image>.*|\1|p' "$metainfo")
-[[ $url == https://raw.githubusercontent.com/*/v*/docs/htmlmemo.png ]] ||
-  fail "unexpected screenshot URL $url"
-grep -q '(docs/htmlmemo.png)' "$source/README.md" ||
-  fail "the README no longer shows docs/htmlmemo.png"
+# The licence: MIT, as LICENSE grants it, in the metainfo, and as Debian names it (Expat) in
+# the copyright file, whose licence text is LICENSE's, paragraph for paragraph.
+grep -qx '  <project_license>MIT</project_license>' "$metainfo" ||
+  fail "the metainfo's project licence is not MIT"
+copyright=$root/usr/share/doc/htmlmemo/copyright
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no Expat licence"
+grep -qx "Copyright: 2026 The htmlmemo developers" "$copyright" ||
+  fail "the copyright file names another holder"
+grep -qx "Copyright (c) 2026 The htmlmemo developers" "$source/LICENSE" ||
+  fail "LICENSE names another holder"
+licence_text() { tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+granted=$(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE" | licence_text)
+copied=$(sed -n '/^ Permission is hereby granted/,$p' "$copyright" | sed 's/^ \.$//' | licence_text)
+[ -n "$granted" ] && [ "$granted" = "$copied" ] ||
+  fail "the copyright file's licence text differs from LICENSE's"
+
+# The project has no public home yet: no installed file names a web address but the one of the
+# copyright file's format, so none leads to a host that isn't the project's.
+addresses=$( (cat "$desktop" "$metainfo" "$copyright"; gzip -dc "$root/usr/share/man/man1/htmlmemo.1.gz") |
+  grep -oE '(https?|ftp)://[^ <>"]+' | grep -vx 'https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' || true)
+[ -z "$addresses" ] || fail "the installed files name web addresses: $addresses"
 
 # The manual page formats without a warning and documents each environment variable the
 # README lists.

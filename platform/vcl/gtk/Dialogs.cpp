@@ -9,6 +9,9 @@
 #include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace Platform {
 
 namespace {
@@ -48,7 +51,33 @@ IconLook LookOf(BoxIcon icon) {
     return {Gtk::MESSAGE_OTHER, nullptr};
 }
 
+// The boxes whose modal loops run, the innermost last.
+std::vector<Gtk::Dialog*>& OpenBoxes() {
+    static std::vector<Gtk::Dialog*> boxes;
+    return boxes;
+}
+
+// Keeps a box in OpenBoxes while its modal loop runs.
+class OpenBox {
+public:
+    explicit OpenBox(Gtk::Dialog& box) : box_(box) { OpenBoxes().push_back(&box_); }
+    ~OpenBox() { std::erase(OpenBoxes(), &box_); }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+
+private:
+    Gtk::Dialog& box_;
+};
+
 } // namespace
+
+void CloseMessageBoxes() {
+    // A response ends the box's loop once control is back in it; the list stays as it is
+    // until then.
+    for (Gtk::Dialog* box : std::vector<Gtk::Dialog*>(OpenBoxes())) {
+        box->response(Gtk::RESPONSE_NONE);
+    }
+}
 
 int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, UINT style) {
     Gtk::Window* parent =
@@ -97,8 +126,10 @@ int ShowMessageBox(HWND owner, const AnsiString& title, const AnsiString& text, 
             return true;
         },
         false);
-    // Esc and the close box answer what the style says, or do nothing where it says 0.
+    // Esc and the close box answer what the style says, or do nothing where it says 0. A box
+    // closed because the program ends (CloseMessageBoxes) answers as its close box would.
     const int onClose = BoxAnswerWhenClosed(style);
+    const OpenBox open(*dialog);
     for (;;) {
         const int response = dialog->run();
         if (response > 0) {

@@ -1,12 +1,16 @@
 // The program's life around WinMain: the units' steps in order, the exit code, the start-up
-// show command, the start-up error report, and shutdown taking windows and COM objects down
-// before the units leave OLE.
+// show command, the start-up error report, shutdown taking windows and COM objects down
+// before the units leave OLE, and a signal asking the program to end doing what the close box
+// does.
 #include "VclTestSupport.h"
 
 #include "com/ComObject.h"
+#include "vcl/Startup.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -192,6 +196,93 @@ TEST_F(Program, TheShowCommandIsTheDefaultWithoutTheVariable) {
     unsetenv(Platform::StartupShowWindowVariable);
     Run();
     EXPECT_EQ(showCommand, SW_SHOWDEFAULT);
+#endif
+}
+
+// A signal asking the program to end, SIGTERM here, while the message loop's error box is up:
+// the box closes, as nobody is left to answer it, and the program ends as after a click on the
+// close box, the control closed and released before the units leave OLE, with exit code 0.
+TEST_F(Program, ASignalWhileAnErrorBoxIsUpClosesItAndEndsTheProgram) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows asks a program to end through its windows at the session's end, "
+                    "not by a signal; tests/windows/e2e/session-end.sh covers that";
+#else
+    bool signalled = false;
+    bool boxStayed = false;
+    Body = [&](LPSTR, int) {
+        TForm1* form = nullptr;
+        Application->Initialize();
+        Application->CreateForm(__classid(TForm1), &form);
+        // An exception a handler left for the loop, which reports it in its error box.
+        Timer raise(100ms, [] {
+            Platform::AddPendingException(std::make_exception_ptr(Exception("failure")));
+            return false;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        // Still up long after the signal, the box is answered, so that the test ends.
+        std::optional<MessageBoxAnswerer> answerer;
+        Timer watch(20ms, [&] {
+            if (!MessageBoxShows()) {
+                return true;
+            }
+            if (!signalled) {
+                signalled = true;
+                Steps->push_back("box up, SIGTERM");
+                std::raise(SIGTERM);
+            } else if (!answerer && std::chrono::steady_clock::now() - start > 30s) {
+                boxStayed = true;
+                answerer.emplace();
+            }
+            return true;
+        });
+        Application->Run();
+        Steps->push_back("Run ended");
+        return 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(signalled) << "no error box came up";
+    EXPECT_FALSE(boxStayed) << "the error box stayed up after the signal";
+    const std::vector<std::string> expected{"WinMain", "DoVerb(INPLACEACTIVATE)",
+                                            "box up, SIGTERM", "Run ended", "InPlaceDeactivate",
+                                            "Close(NOSAVE)", "fin A, objects left 0"};
+    EXPECT_EQ(fakeLog.Only(expected), expected);
+#endif
+}
+
+// A signal during start-up that a WinMain handling messages before Run takes (as one showing a
+// splash screen does) closes the main form before it ever shows.
+TEST_F(Program, ASignalDuringStartupClosesTheMainFormBeforeItShows) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows asks a program to end through its windows at the session's end, "
+                    "not by a signal; tests/windows/e2e/session-end.sh covers that";
+#else
+    bool taken = false;
+    Body = [&](LPSTR, int) {
+        TForm1* form = nullptr;
+        Application->Initialize();
+        Application->CreateForm(__classid(TForm1), &form);
+        std::raise(SIGTERM);
+        // Taken once a box would no longer be shown.
+        taken = RunUntil([] {
+            Application->ProcessMessages();
+            return Platform::ProgramLifeEvent(Platform::LifeEvent::MessageBoxOpening)
+                .skipMessageBox;
+        });
+        // A main form that shows after all is closed here, so that the test ends.
+        Timer closer(30s, [form] {
+            form->Close();
+            return false;
+        });
+        Application->Run();
+        Steps->push_back("Run ended");
+        return 0;
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(taken) << "the signal never reached the program";
+    EXPECT_FALSE(fakeLog.Called("DoVerb(INPLACEACTIVATE)")) << "the main form was shown";
+    const std::vector<std::string> expected{"WinMain", "Run ended", "Close(NOSAVE)",
+                                            "fin A, objects left 0"};
+    EXPECT_EQ(fakeLog.Only(expected), expected);
 #endif
 }
 

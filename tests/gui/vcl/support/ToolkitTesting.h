@@ -212,6 +212,9 @@ struct SeenMessageBox {
     std::vector<int> buttons; // the answers of its buttons, in order
 };
 
+// Whether a message box of this thread is on screen.
+bool MessageBoxShows();
+
 // Waits in the background for each message box, notes what it shows and presses its OK
 // button (or its first one). Message boxes run a loop of their own, so it answers from a
 // timer there.

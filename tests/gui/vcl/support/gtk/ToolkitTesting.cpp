@@ -496,6 +496,11 @@ IconImage ApplicationIconImage() {
     return image;
 }
 
+bool MessageBoxShows() {
+    Gtk::MessageDialog* dialog = GuiTests::FindMessageBox();
+    return dialog != nullptr && dialog->get_mapped();
+}
+
 MessageBoxAnswerer::MessageBoxAnswerer() : timer_(20ms, [this] { return Poll(); }) {}
 
 MessageBoxAnswerer::~MessageBoxAnswerer() = default;

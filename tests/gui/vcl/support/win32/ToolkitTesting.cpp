@@ -599,6 +599,10 @@ Platform::BoxIcon IconKindOf(HICON icon) {
 
 } // namespace
 
+bool MessageBoxShows() {
+    return FindMessageBox() != nullptr;
+}
+
 MessageBoxAnswerer::MessageBoxAnswerer() : timer_(20ms, [this] { return Poll(); }) {}
 
 MessageBoxAnswerer::~MessageBoxAnswerer() = default;
