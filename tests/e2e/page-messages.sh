@@ -5,9 +5,6 @@
 # burst of lines and one notice, and runs to its end.
 source "$(dirname "$0")/lib.sh"
 
-readonly PANE=300x345+0+0
-readonly BUTTON_X=428 BUTTON_Y=260 # the middle of BitBtn1
-readonly MEMO_X=416 MEMO_Y=88      # inside Memo1
 readonly NAME=$(basename "$PROGRAM")
 
 # type_page LINE...: the text box's whole text becomes these lines, typed.

@@ -9,9 +9,6 @@
 source "$(dirname "$0")/lib.sh"
 readonly ROWS=" $* "
 
-readonly PANE=300x345+0+0
-readonly BUTTON_X=428 BUTTON_Y=260
-readonly FIELD=150x12+12+12 # inside the clock page's text field
 readonly ON_X=58 ON_Y=38
 
 # start_in_own_group FOLDERS IGNORED [VAR=value ...]: starts the program as a terminal starts
@@ -73,7 +70,7 @@ field_filled() {
   kill -0 "$PROGRAM_PID" 2>/dev/null && xwininfo -id "$window" >/dev/null 2>&1 ||
     fail "$row: the program or its window went"
   screenshot "$window" "$WORK/window.png"
-  region_of "$WORK/window.png" $FIELD "$WORK/field.png"
+  region_of "$WORK/window.png" $CLOCK_FIELD_TEXT "$WORK/field.png"
   below "$(white_share "$WORK/field.png")" 0.999
 }
 

@@ -174,7 +174,7 @@ xdotool key ctrl+a
 xdotool type --delay 5 '<script>console.log("installed " + (6 * 7));</script>'
 click "$window" $BUTTON_X $BUTTON_Y
 message_logged() { grep -qxF "htmlmemo: page:1: installed 42" "$WORK/program.log"; }
-wait_for message_logged 30 ||
+within 30 message_logged ||
   fail "the typed page's message is not on standard error: $(tail -n 5 "$WORK/program.log")"
 
 wmctrl -i -c "$window"
