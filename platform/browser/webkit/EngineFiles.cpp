@@ -9,11 +9,13 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -232,9 +234,63 @@ void RemoveInstances(Pick pick) {
     closedir(entries);
 }
 
-// Removes this process's instance folders, the folders this run made and filled, and the
-// empty folders this run made above them.
+// The processes whose parent is `parent`, as the process table shows them.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    DIR* entries = OpenFolder(AT_FDCWD, "/proc");
+    if (entries == nullptr) {
+        return children;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        const pid_t pid = NumberedOwnerOf(entry->d_name, "");
+        if (pid == 0) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold anything, so the fields are read
+        // after its last parenthesis.
+        const GCharPtr path(g_strdup_printf("/proc/%d/stat", static_cast<int>(pid)));
+        gchar* text = nullptr;
+        if (!g_file_get_contents(path.get(), &text, nullptr, nullptr)) {
+            continue;
+        }
+        const GCharPtr stat(text);
+        const char* afterName = std::strrchr(stat.get(), ')');
+        char state = 0;
+        int ppid = 0;
+        if (afterName != nullptr && std::sscanf(afterName + 1, " %c %d", &state, &ppid) == 2 &&
+            ppid == parent) {
+            children.push_back(pid);
+        }
+    }
+    closedir(entries);
+    return children;
+}
+
+// Ends the engine's processes, the only ones this process starts, and waits a short while
+// for them. They would end anyway once this process has, but the network process may still
+// be writing into this run's data folder until then, and would leave it behind.
+void EndEngineProcesses() {
+    std::vector<pid_t> children = ChildrenOf(getpid());
+    for (const pid_t child : children) {
+        kill(child, SIGTERM);
+    }
+    const gint64 deadline = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+    while (!children.empty() && g_get_monotonic_time() < deadline) {
+        // A child that the main loop's own watch has already reaped is gone as well.
+        std::erase_if(children, [](pid_t child) {
+            const pid_t answer = waitpid(child, nullptr, WNOHANG);
+            return answer == child || (answer < 0 && errno == ECHILD);
+        });
+        if (!children.empty()) {
+            g_usleep(10 * 1000);
+        }
+    }
+}
+
+// Ends the engine's processes; then removes this process's instance folders, the folders this
+// run made and filled, and the empty folders this run made above them.
 void RemoveEngineFiles() {
+    EndEngineProcesses();
     const pid_t self = getpid();
     RemoveInstances([self](pid_t owner) { return owner == self; });
     for (const std::string& tree : TreesOfThisRun()) {

@@ -26,7 +26,8 @@ void PrepareEngineFiles();
 
 // The folder in which the engine keeps what pages store, for this run alone: made by
 // PrepareEngineFiles in the user's runtime folder (`.webkit-data-<pid>`), and removed with all
-// it holds at the end of the process, or at the next start after a crash. Nothing where it
+// it holds at the end of the process, once the engine's processes, which write into it, have
+// been ended; or at the next start after a crash. Nothing where it
 // could not be made.
 std::optional<std::string> EngineDataFolder();
 
