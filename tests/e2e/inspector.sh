@@ -7,8 +7,6 @@
 # and caches in the data and cache folders while it runs).
 source "$(dirname "$0")/lib.sh"
 
-readonly PANE=300x345+0+0
-readonly BUTTON_X=428 BUTTON_Y=260 # the middle of BitBtn1
 readonly PANE_X=150 PANE_Y=200     # inside the pane, below the clock page's switches
 
 # run_once MODE: "defaults" leaves the XDG folders unset, so they lie under HOME and the
@@ -44,7 +42,9 @@ run_once() {
     fail "$mode: the inspector's window is not the program's"
   holds 30 xwininfo_viewable "$inspector" || fail "$mode: the inspector's window is not shown"
 
-  # The next click renders the page again, with the inspector open.
+  # The next click renders the page again, with the inspector open. The window manager may
+  # have put the inspector over the button, so the program's window comes to the front first.
+  activate_window "$window"
   until_page_shows "$window" click "$window" $BUTTON_X $BUTTON_Y ||
     fail "$mode: the page did not show again with the inspector open"
   xwininfo_viewable "$inspector" || fail "$mode: the inspector's window went with the click"
