@@ -32,17 +32,65 @@ HWND MakeSiteWindow() {
     return hwnd;
 }
 
+class ControlSite;
+
+// The frame the control is active in: the form's top-level window, which owns the control's
+// own dialogs and which EnableModeless is about, without tools or menus. It keeps the site
+// alive while the control holds it, and tells it which of the control's sides is active.
+class ControlFrame final : public ComObject<IOleInPlaceFrame> {
+public:
+    explicit ControlFrame(ControlSite& site);
+    ~ControlFrame() override;
+
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IOleInPlaceUIWindow
+    HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+    HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override {
+        return INPLACE_E_NOTOOLSPACE;
+    }
+    HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* object,
+                                              LPCOLESTR) override;
+
+    // IOleInPlaceFrame
+    HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+
+protected:
+    void* QueryMore(REFIID riid) override {
+        if (riid == IID_IOleWindow || riid == IID_IOleInPlaceUIWindow) {
+            return static_cast<IOleInPlaceFrame*>(this);
+        }
+        return nullptr;
+    }
+
+private:
+    InterfacePtr<ControlSite> site_;
+};
+
 // The container's side of one control. The site keeps its window by handle only; the window
 // tells it when it goes.
 class ControlSite final
-    : public ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame, IOleControlSite,
-                       IDispatch> {
+    : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IDispatch> {
 public:
     explicit ControlSite(HWND window) : window_(window) {}
 
     void WindowGone() { window_ = nullptr; }
     void SetActiveObject(IOleInPlaceActiveObject* object) { active_ = object; }
     IOleInPlaceActiveObject* ActiveObject() const { return active_; }
+    // The top-level window the site's window sits in: the form's.
+    HWND FrameWindow() const {
+        return window_ != nullptr ? GetAncestor(window_, GA_ROOT) : nullptr;
+    }
 
     // IOleClientSite
     HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
@@ -62,7 +110,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
 
-    // IOleWindow, for both the in-place site and the frame
+    // IOleWindow: the site's own window
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
         if (window == nullptr) {
             return E_POINTER;
@@ -86,9 +134,13 @@ public:
             frameInfo == nullptr) {
             return E_POINTER;
         }
-        *frame = this;
-        AddRef();
+        *frame = nullptr;
         *document = nullptr;
+        ControlFrame* made = NewComObject<ControlFrame>(*this);
+        if (made == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+        *frame = made;
         RECT client{};
         if (window_ != nullptr) {
             GetClientRect(window_, &client);
@@ -97,7 +149,7 @@ public:
         *clip = client;
         frameInfo->cb = sizeof(OLEINPLACEFRAMEINFO);
         frameInfo->fMDIApp = FALSE;
-        frameInfo->hwndFrame = window_ != nullptr ? GetAncestor(window_, GA_ROOT) : nullptr;
+        frameInfo->hwndFrame = FrameWindow();
         frameInfo->haccel = nullptr;
         frameInfo->cAccelEntries = 0;
         return S_OK;
@@ -111,26 +163,6 @@ public:
     HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
-
-    // IOleInPlaceUIWindow and IOleInPlaceFrame: a frame without tools or menus
-    HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-    HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override {
-        return INPLACE_E_NOTOOLSPACE;
-    }
-    HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* object,
-                                              LPCOLESTR) override {
-        active_ = object;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
     // IOleControlSite
     HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
@@ -202,9 +234,6 @@ protected:
         if (riid == IID_IOleWindow) {
             return static_cast<IOleInPlaceSite*>(this);
         }
-        if (riid == IID_IOleInPlaceUIWindow) {
-            return static_cast<IOleInPlaceFrame*>(this);
-        }
         return nullptr;
     }
 
@@ -212,6 +241,24 @@ private:
     HWND window_;
     InterfacePtr<IOleInPlaceActiveObject> active_;
 };
+
+ControlFrame::ControlFrame(ControlSite& site) : site_(&site) {}
+
+ControlFrame::~ControlFrame() = default;
+
+HRESULT STDMETHODCALLTYPE ControlFrame::GetWindow(HWND* window) {
+    if (window == nullptr) {
+        return E_POINTER;
+    }
+    *window = site_->FrameWindow();
+    return *window != nullptr ? S_OK : E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE ControlFrame::SetActiveObject(IOleInPlaceActiveObject* object,
+                                                        LPCOLESTR) {
+    site_->SetActiveObject(object);
+    return S_OK;
+}
 
 class Win32OleSiteWindow final : public Win32Control<OleSiteWindow> {
 public:

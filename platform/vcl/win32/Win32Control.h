@@ -37,7 +37,7 @@ HWND ParkingWindow();
 
 // Makes a control's child window of the system's class, hidden in the parking window until a
 // form takes it; raises when the system refuses.
-HWND MakeChildWindow(const char* className, DWORD style);
+HWND MakeChildWindow(const char* className, DWORD style, DWORD extendedStyle = 0);
 
 // Passes a parent's WM_COMMAND on to the control that sent it.
 void ForwardCommand(WPARAM wParam, LPARAM lParam);

@@ -36,6 +36,14 @@ std::string RectText(const RECT& rect) {
     return text;
 }
 
+// A window handle as the tests' inspection tool writes it.
+std::string HandleText(HWND window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    return text;
+}
+
 const VARIANT& Dereferenced(const VARIANT& argument) {
     if (argument.vt == (VT_VARIANT | VT_BYREF) && argument.pvarVal != nullptr) {
         return *argument.pvarVal;
@@ -293,6 +301,14 @@ HRESULT BrowserControl::Activate(IOleClientSite* site, HWND parent, LPCRECT posi
     if (SUCCEEDED(result)) {
         result =
             inPlaceSite->GetWindowContext(&frame, &document, &sitePosition, &siteClip, &frameInfo);
+    }
+    if (SUCCEEDED(result)) {
+        // The window that owns the control's own dialogs and that EnableModeless disables.
+        HWND frameWindow = nullptr;
+        if (frame == nullptr || FAILED(frame->GetWindow(&frameWindow))) {
+            frameWindow = nullptr;
+        }
+        LogLine("FrameWindow " + HandleText(frameWindow) + " " + HandleText(frameInfo.hwndFrame));
         Drop(frame);
         Drop(document);
     }
