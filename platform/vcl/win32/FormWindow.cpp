@@ -63,11 +63,20 @@ public:
         }
         if (std::exchange(shown_, true)) {
             ShowWindow(hwnd, SW_SHOWNORMAL);
+        } else if (firstShowing_ == FirstShowing::Minimized) {
+            // Only the task-bar button shows; the form comes when the program is restored.
+            HideUntilRestored(hwnd);
+            const HWND application = ApplicationWindow();
+            ShowFirstTime(
+                firstShowing_, [application](int command) { ShowWindow(application, command); },
+                [application] { return ShownAsOf(application); });
+            return;
         } else {
             ShowFirstTime(
                 firstShowing_, [hwnd](int command) { ShowWindow(hwnd, command); },
                 [hwnd] { return ShownAsOf(hwnd); });
         }
+        ShowApplicationButton();
         UpdateWindow(hwnd);
     }
 
@@ -192,6 +201,12 @@ public:
                 return 0;
             }
             break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                MinimizeApplication();
+                return 0;
+            }
+            break;
         case WM_SIZE:
             client_.Update();
             RecordPlacement();
@@ -250,9 +265,11 @@ private:
     void Make() {
         const std::string className = form_.ClassName().str();
         RegisterWindowClass(className.c_str(), FormProcedure, COLOR_BTNFACE, ApplicationIcon());
+        // Owned by the application's window, which carries the program's task-bar button.
         const HWND hwnd = CreateWindowExA(0, className.c_str(), title_.c_str(), FormStyle,
                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, nullptr, nullptr, ProgramModule(), this);
+                                          CW_USEDEFAULT, ApplicationWindow(), nullptr,
+                                          ProgramModule(), this);
         if (hwnd == nullptr) {
             RaiseLastOSError();
         }

@@ -18,7 +18,8 @@
 //   owner HANDLE style STYLE exstyle EXSTYLE visible 0|1 owner HANDLE title TITLE
 //                                     (when it has an owner: that one, and its own owner)
 //   child CLASS HANDLE style STYLE exstyle EXSTYLE
-// When no such window is there, it prints "no window" and ends with exit code 3, so that a
+// A window counts when it shows and either has a size or is minimised. When no such window is
+// there, it prints "no window" and ends with exit code 3, so that a
 // test can tell the answer from a failure of the tool (or of Wine) to run at all.
 #include <windows.h>
 
@@ -47,7 +48,12 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM data) {
     auto* search = reinterpret_cast<Search*>(data);
     char title[512] = {};
     GetWindowTextA(hwnd, title, sizeof title);
-    if (std::strcmp(title, search->title) == 0 && IsWindowVisible(hwnd)) { // minimised too
+    // Shown, minimised too; a window of no size that is not minimised is nothing anyone
+    // sees, as the application's window, which carries the task-bar button, and its title.
+    RECT place{};
+    GetWindowRect(hwnd, &place);
+    const bool seen = IsIconic(hwnd) || (place.right > place.left && place.bottom > place.top);
+    if (std::strcmp(title, search->title) == 0 && IsWindowVisible(hwnd) && seen) {
         search->found = hwnd;
         return FALSE;
     }
