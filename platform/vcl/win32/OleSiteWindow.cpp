@@ -10,6 +10,7 @@
 #include "vcl/SignalGuard.h"
 #include "vcl/win32/Win32Control.h"
 
+#include <mshtmhst.h>
 #include <olectl.h>
 
 namespace Platform {
@@ -77,10 +78,17 @@ private:
     InterfacePtr<ControlSite> site_;
 };
 
+// What the host tells the browser control of itself: that the program is aware of the
+// desktop's pixels per inch, so that the control draws the page at the desktop's scale, as the
+// engine on Linux does, rather than at 96. Everything else stays the control's own: its 3-D
+// border (no DOCHOSTUIFLAG_NO3DBORDER, as the layout asks for none), its context menu and its
+// script-error box.
+constexpr DWORD HostUiFlags = DOCHOSTUIFLAG_DPI_AWARE;
+
 // The container's side of one control. The site keeps its window by handle only; the window
 // tells it when it goes.
-class ControlSite final
-    : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite, IDispatch> {
+class ControlSite final : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite,
+                                           IDispatch, IDocHostUIHandler> {
 public:
     explicit ControlSite(HWND window) : window_(window) {}
 
@@ -194,6 +202,66 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG*, DWORD) override { return S_FALSE; }
     HRESULT STDMETHODCALLTYPE OnFocus(BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
+
+    // IDocHostUIHandler: the host's flags, and the control's own answers for the rest.
+    HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override {
+        return S_FALSE; // the control shows its own menu
+    }
+    HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* info) override {
+        if (info == nullptr) {
+            return E_POINTER;
+        }
+        info->dwFlags = HostUiFlags;
+        info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+        info->pchHostCss = nullptr;
+        info->pchHostNS = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*,
+                                     IOleInPlaceFrame*, IOleInPlaceUIWindow*) override {
+        return S_FALSE; // the control shows its own
+    }
+    HRESULT STDMETHODCALLTYPE HideUI() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE UpdateUI() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, const GUID*, DWORD) override {
+        return S_FALSE; // the control handles its own keys
+    }
+    HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* key, DWORD) override {
+        if (key != nullptr) {
+            *key = nullptr;
+        }
+        return S_FALSE; // the user's own settings
+    }
+    HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget*, IDropTarget** target) override {
+        if (target != nullptr) {
+            *target = nullptr;
+        }
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** external) override {
+        if (external != nullptr) {
+            *external = nullptr;
+        }
+        return S_FALSE; // pages get no window.external of the program's
+    }
+    HRESULT STDMETHODCALLTYPE TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) override {
+        if (translated != nullptr) {
+            *translated = nullptr;
+        }
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE FilterDataObject(IDataObject*, IDataObject** filtered) override {
+        if (filtered != nullptr) {
+            *filtered = nullptr;
+        }
+        return S_FALSE;
+    }
 
     // IDispatch: the ambient properties. The control runs in user mode, not in a designer;
     // it asks for others, which take their defaults.

@@ -3,6 +3,7 @@
 #include "Recording.h"
 
 #include <exdisp.h>
+#include <mshtmhst.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -34,6 +35,41 @@ std::string RectText(const RECT& rect) {
                   static_cast<long>(rect.top), static_cast<long>(rect.right),
                   static_cast<long>(rect.bottom));
     return text;
+}
+
+std::string HexText(unsigned long long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", value);
+    return text;
+}
+
+// What the system's control asks of its host once it has a site: the host's UI flags, whether
+// the host shows a context menu of its own, and whether it takes commands such as the
+// script-error box (IOleCommandTarget).
+void AskHost(IOleClientSite* site) {
+    IDocHostUIHandler* host = nullptr;
+    if (FAILED(site->QueryInterface(__uuidof(IDocHostUIHandler), reinterpret_cast<void**>(&host))) ||
+        host == nullptr) {
+        LogLine("HostInfo none");
+    } else {
+        DOCHOSTUIINFO info{};
+        info.cbSize = sizeof info;
+        const HRESULT answered = host->GetHostInfo(&info);
+        LogLine("HostInfo " + HexText(static_cast<unsigned long>(answered)) + " " +
+                HexText(info.dwFlags) + " " + std::to_string(info.dwDoubleClick));
+        POINT where{0, 0};
+        const HRESULT menu = host->ShowContextMenu(CONTEXT_MENU_DEFAULT, &where, nullptr, nullptr);
+        LogLine("ShowContextMenu " + HexText(static_cast<unsigned long>(menu)));
+        host->Release();
+    }
+    IOleCommandTarget* commands = nullptr;
+    if (SUCCEEDED(site->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&commands))) &&
+        commands != nullptr) {
+        LogLine("CommandTarget offered");
+        commands->Release();
+    } else {
+        LogLine("CommandTarget none");
+    }
 }
 
 // A window handle as the tests' inspection tool writes it.
@@ -191,6 +227,7 @@ HRESULT STDMETHODCALLTYPE BrowserControl::SetClientSite(IOleClientSite* site) {
     LogLine(site != nullptr ? "SetClientSite" : "SetClientSite null");
     if (site != nullptr) {
         site->AddRef();
+        AskHost(site);
     }
     Drop(site_);
     site_ = site;
