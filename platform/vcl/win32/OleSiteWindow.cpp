@@ -13,6 +13,9 @@
 #include <mshtmhst.h>
 #include <olectl.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Platform {
 
 namespace {
@@ -93,6 +96,7 @@ public:
     explicit ControlSite(HWND window) : window_(window) {}
 
     void WindowGone() { window_ = nullptr; }
+    bool UiActive() const { return uiActive_; }
     void SetActiveObject(IOleInPlaceActiveObject* object) { active_ = object; }
     IOleInPlaceActiveObject* ActiveObject() const { return active_; }
     // The top-level window the site's window sits in: the form's.
@@ -133,7 +137,12 @@ public:
         return window_ != nullptr ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
+    // The control takes the user interface: it has the focus, and keeps it until the site
+    // sees the focus go elsewhere (UpdateUiActivation).
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override {
+        uiActive_ = true;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame,
                                                IOleInPlaceUIWindow** document, LPRECT position,
                                                LPRECT clip,
@@ -163,7 +172,10 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override {
+        uiActive_ = false;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override {
         active_.Clear();
         return S_OK;
@@ -308,6 +320,7 @@ protected:
 private:
     HWND window_;
     InterfacePtr<IOleInPlaceActiveObject> active_;
+    bool uiActive_ = false;
 };
 
 ControlFrame::ControlFrame(ControlSite& site) : site_(&site) {}
@@ -360,13 +373,46 @@ public:
         }
     }
 
-    bool TakeFocus(FocusEntry) override {
-        // The focus goes into the control's own window, which sits in the site.
-        // FIXME: the control is never UI-activated, so it can't be told where in its page the
-        // focus enters: it enters where the control puts it, for FocusEntry::Last too.
+    bool TakeFocus(FocusEntry entry) override {
+        // The control takes the focus by taking its user interface, told where in its page to
+        // enter as the system's controls are told it: by the Tab key that moves the focus,
+        // which it reads with the Shift key's state (FocusEntryFor).
+        if (object_ && site_ && !site_->UiActive()) {
+            MSG key{};
+            key.hwnd = Handle();
+            key.message = WM_KEYDOWN;
+            key.wParam = VK_TAB;
+            key.lParam = static_cast<LPARAM>(1 | MapVirtualKeyA(VK_TAB, MAPVK_VK_TO_VSC) << 16);
+            BYTE saved[256] = {};
+            GetKeyboardState(saved);
+            BYTE state[256];
+            std::copy(std::begin(saved), std::end(saved), std::begin(state));
+            state[VK_SHIFT] = entry == FocusEntry::Last ? 0x80 : 0;
+            SetKeyboardState(state);
+            RECT position{};
+            GetClientRect(Handle(), &position);
+            const HRESULT activated = object_->DoVerb(OLEIVERB_UIACTIVATE, &key, site_, 0,
+                                                      Handle(), &position);
+            SetKeyboardState(saved);
+            if (SUCCEEDED(activated) && HasFocus()) {
+                return true;
+            }
+        }
+        // A control that takes no user interface takes the focus into its own window, which
+        // sits in the site.
         const HWND inner = GetWindow(Handle(), GW_CHILD);
         SetFocus(inner != nullptr ? inner : Handle());
         return HasFocus();
+    }
+
+    // Gives the user interface back once the focus has left the control.
+    void UpdateUiActivation() {
+        if (site_ && site_->UiActive() && !HasFocus()) {
+            InterfacePtr<IOleInPlaceObject> inPlace;
+            if (object_ && object_.Supports(inPlace)) {
+                inPlace->UIDeactivate();
+            }
+        }
     }
 
     // The control's side that takes keyboard messages: the one it made active, or the one it
@@ -415,6 +461,25 @@ LRESULT CALLBACK SiteProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 } // namespace
+
+void UpdateUiActivation() {
+    // The sites in the thread's forms: the focus that left one is in another window now.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND top, LPARAM) -> BOOL {
+            EnumChildWindows(
+                top,
+                [](HWND hwnd, LPARAM) -> BOOL {
+                    if (auto* site = dynamic_cast<Win32OleSiteWindow*>(Win32WindowSide::Of(hwnd))) {
+                        site->UpdateUiActivation();
+                    }
+                    return TRUE;
+                },
+                0);
+            return TRUE;
+        },
+        0);
+}
 
 bool OfferKeyToOleObject(MSG& message) {
     for (HWND hwnd = message.hwnd; hwnd != nullptr; hwnd = GetParent(hwnd)) {

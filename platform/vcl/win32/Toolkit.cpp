@@ -48,10 +48,12 @@ void HandleToolkitMessage(bool wait) {
     }
     if (IsKeyboardMessage(message.message) &&
         (OfferKeyToOleObject(message) || HandleFormNavigation(message))) {
+        UpdateUiActivation();
         return;
     }
     TranslateMessage(&message);
     DispatchMessageA(&message);
+    UpdateUiActivation();
 }
 
 bool ToolkitMessagePending() {

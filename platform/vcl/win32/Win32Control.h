@@ -75,6 +75,10 @@ void MinimizeApplication();
 // object used it.
 bool OfferKeyToOleObject(MSG& message);
 
+// Gives an OLE control's user interface back once the focus has left it; the message loop asks
+// after each message.
+void UpdateUiActivation();
+
 // Tab and Shift+Tab move the focus between a form's controls in tab order; true when the
 // message was such a move.
 bool HandleFormNavigation(const MSG& message);

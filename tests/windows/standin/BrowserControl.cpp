@@ -107,6 +107,7 @@ BrowserControl::~BrowserControl() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
+    Drop(frame_);
     Drop(inPlaceSite_);
     Drop(site_);
     ReleaseDocument();
@@ -278,15 +279,19 @@ HRESULT STDMETHODCALLTYPE BrowserControl::GetClipboardData(DWORD, IDataObject** 
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG,
-                                                 HWND parent, LPCRECT position) {
+HRESULT STDMETHODCALLTYPE BrowserControl::DoVerb(LONG verb, LPMSG message, IOleClientSite* site,
+                                                 LONG, HWND parent, LPCRECT position) {
     LogLine("DoVerb " + std::to_string(verb));
     switch (verb) {
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
-    case OLEIVERB_UIACTIVATE:
     case OLEIVERB_INPLACEACTIVATE:
+        // In place only: the user interface waits until it is asked for.
         return Activate(site, parent, position);
+    case OLEIVERB_UIACTIVATE: {
+        const HRESULT active = Activate(site, parent, position);
+        return FAILED(active) ? active : ActivateUserInterface(message);
+    }
     case OLEIVERB_HIDE:
         if (window_ != nullptr) {
             ShowWindow(window_, SW_HIDE);
@@ -380,6 +385,37 @@ HRESULT BrowserControl::Activate(IOleClientSite* site, HWND parent, LPCRECT posi
     }
     inPlaceSite_ = inPlaceSite;
     LogLine("Activated " + RectText(rect));
+    return S_OK;
+}
+
+HRESULT BrowserControl::ActivateUserInterface(const MSG* message) {
+    // The Tab key that brought the focus says where it enters: with Shift, at the page's last
+    // part; anything else, at its first.
+    const bool tab = message != nullptr && message->message == WM_KEYDOWN &&
+                     message->wParam == VK_TAB;
+    const bool last = tab && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    LogLine(std::string("UIActivate ") + (last ? "last" : "first") + (tab ? " tab" : ""));
+    if (frame_ == nullptr) {
+        HRESULT result = inPlaceSite_->OnUIActivate();
+        if (FAILED(result)) {
+            return result;
+        }
+        IOleInPlaceUIWindow* document = nullptr;
+        RECT position{};
+        RECT clip{};
+        OLEINPLACEFRAMEINFO frameInfo{};
+        frameInfo.cb = sizeof frameInfo;
+        result = inPlaceSite_->GetWindowContext(&frame_, &document, &position, &clip, &frameInfo);
+        Drop(document);
+        if (FAILED(result) || frame_ == nullptr) {
+            LogLine("UIActivate without a frame");
+            inPlaceSite_->OnUIDeactivate(FALSE);
+            return FAILED(result) ? result : E_UNEXPECTED;
+        }
+        frame_->SetActiveObject(static_cast<IOleInPlaceActiveObject*>(this), L"stand-in browser");
+        LogLine("SetActiveObject");
+    }
+    SetFocus(window_);
     return S_OK;
 }
 
@@ -480,6 +516,8 @@ HRESULT STDMETHODCALLTYPE BrowserControl::InPlaceDeactivate() {
     if (window_ == nullptr && inPlaceSite_ == nullptr) {
         return S_OK;
     }
+    // The user interface goes first, as OLE has it.
+    UIDeactivate();
     LogLine("InPlaceDeactivate");
     if (window_ != nullptr) {
         DestroyWindow(window_);
@@ -495,6 +533,15 @@ HRESULT STDMETHODCALLTYPE BrowserControl::InPlaceDeactivate() {
 }
 
 HRESULT STDMETHODCALLTYPE BrowserControl::UIDeactivate() {
+    if (frame_ == nullptr) {
+        return S_OK;
+    }
+    LogLine("UIDeactivate");
+    frame_->SetActiveObject(nullptr, nullptr);
+    Drop(frame_);
+    if (inPlaceSite_ != nullptr) {
+        inPlaceSite_->OnUIDeactivate(FALSE);
+    }
     return S_OK;
 }
 
