@@ -68,6 +68,16 @@ inspect() {
   fi
 }
 
+# styles TITLE: what inspect-window.exe --styles tells about the window: its handle, owner and
+# styles and its controls' (see its source). A failure of the tool, or no such window, fails.
+styles() {
+  local lines status=0
+  lines=$(wine "$INSPECT" "$1" --styles 2>"$WORK/inspect.err" | tr -d '\r') || status=$?
+  [ "$status" = 0 ] && [[ $lines == "window "* ]] ||
+    fail "inspect-window --styles failed ($status): $lines $(cat "$WORK/inspect.err")"
+  echo "$lines"
+}
+
 # control_text TITLE CLASS: the text of the window's first control of that class that has one,
 # byte for byte.
 control_text() {
