@@ -40,14 +40,14 @@ run_once() {
   # The inspector's window belongs to the program.
   [ "$(xprop -id "$inspector" _NET_WM_PID | sed -n 's/.* = \([0-9]*\)$/\1/p')" = "$pid" ] ||
     fail "$mode: the inspector's window is not the program's"
-  holds 30 xwininfo_viewable "$inspector" || fail "$mode: the inspector's window is not shown"
+  holds 30 viewable "$inspector" || fail "$mode: the inspector's window is not shown"
 
   # The next click renders the page again, with the inspector open. The window manager may
   # have put the inspector over the button, so the program's window comes to the front first.
   activate_window "$window"
   until_page_shows "$window" click "$window" $BUTTON_X $BUTTON_Y ||
     fail "$mode: the page did not show again with the inspector open"
-  xwininfo_viewable "$inspector" || fail "$mode: the inspector's window went with the click"
+  viewable "$inspector" || fail "$mode: the inspector's window went with the click"
   screenshot "$inspector" "$WORK/inspector.png"
   keep_screenshot "$WORK/inspector.png" inspector-$mode.png
 
@@ -76,11 +76,6 @@ context_menu_shown() {
     [[ $(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_POPUP_MENU* ]] && return 0
   done
   return 1
-}
-
-# xwininfo_viewable ID: true while the window is mapped and viewable.
-xwininfo_viewable() {
-  [[ $(xwininfo -id "$1" 2>/dev/null) == *IsViewable* ]]
 }
 
 run_once defaults

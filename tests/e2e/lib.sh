@@ -139,10 +139,20 @@ describe_window() {
     "$(xwininfo -id "$1" | grep 'Map State')"
 }
 
+# viewable ID: whether the window is mapped and all its ancestors are; a window xwininfo can't
+# look at fails the test, rather than reading as one not shown.
+viewable() {
+  local info
+  info=$(xwininfo -id "$1" 2>&1) || fail "xwininfo could not look at window $1: $info"
+  [[ $info == *IsViewable* ]]
+}
+
 # screenshot ID FILE: the window's client area as a PNG; a failed screenshot fails the test, so
 # that no earlier one is looked at in its place.
 screenshot() {
   rm -f "$2"
+  # The toolkit names a window before it maps it, so a window just found may not show yet.
+  within 10 viewable "$1" || fail "window $1 never showed for a screenshot"
   import -window "$1" "$2" 2>"$WORK/import.err" ||
     fail "no screenshot of window $1: $(cat "$WORK/import.err")"
 }

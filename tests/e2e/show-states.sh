@@ -6,14 +6,6 @@
 # one start for each way of showing, and one for each way the launcher may leave the variable.
 source "$(dirname "$0")/lib.sh"
 
-# viewable ID: whether the window is mapped and all its ancestors are; a window xwininfo can't
-# look at fails the test, rather than reading as one not shown.
-viewable() {
-  local info
-  info=$(xwininfo -id "$1" 2>&1) || fail "xwininfo could not look at window $1: $info"
-  [[ $info == *IsViewable* ]]
-}
-
 maximised() {
   local state
   state=$(xprop -id "$1" _NET_WM_STATE)
