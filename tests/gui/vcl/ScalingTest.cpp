@@ -86,8 +86,9 @@ TEST_F(Scaling, ControlsFollowTheFontAndTheWindowKeepsItsPlace) {
     EXPECT_EQ(form->WebBrowser1->GetWidth(), pane.width);
 
     EXPECT_EQ(FrameOf(*form), (Placement{192, 107, 544, 375}));
-    // Only from 120 pixels per inch on do the scaled controls outgrow the stored window.
-    const bool outgrown = PixelsPerInch > 96;
+    // From 120 pixels per inch on the scaled controls outgrow the stored window; at 96 they
+    // fit it unless the system's frame leaves less room (HasRoomForTheStoredControls).
+    const bool outgrown = PixelsPerInch > 96 || !HasRoomForTheStoredControls(*form);
     EXPECT_EQ(BarsOf(*form).horizontal, outgrown);
     EXPECT_EQ(BarsOf(*form).vertical, outgrown);
     if (!outgrown) {

@@ -74,4 +74,10 @@ void VclRealBrowserTest::TearDown() {
     VclTest::TearDown();
 }
 
+bool HasRoomForTheStoredControls(TCustomForm& form) {
+    const ClientBars bars = BarsOf(form);
+    return form.GetClientWidth() + (bars.vertical ? bars.thickness : 0) >= 521 &&
+           form.GetClientHeight() + (bars.horizontal ? bars.thickness : 0) >= 345;
+}
+
 } // namespace ComponentTests

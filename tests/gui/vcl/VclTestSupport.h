@@ -63,4 +63,10 @@ protected:
     void TearDown() override;
 };
 
+// Whether the form's client area, its scroll bars' share given back, holds the stored controls
+// (521 x 345 pixels at 96 pixels per inch). It does at the stored window size wherever the
+// system's frame is as thin as the GTK window managers' and older Wine's; the taller caption of
+// newer Wine leaves less, and the controls outgrow the window there too.
+bool HasRoomForTheStoredControls(TCustomForm& form);
+
 } // namespace ComponentTests

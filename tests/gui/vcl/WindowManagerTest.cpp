@@ -23,11 +23,15 @@ TEST_F(WindowManager, TheStoredBoundsAreTheOuterFrame) {
     EXPECT_LT(form->GetClientHeight(), 375);
     EXPECT_EQ(form->GetWidth(), 544);
     EXPECT_EQ(form->GetLeft(), 192);
-    // Still room for every control: no scroll bars.
-    EXPECT_GE(form->GetClientWidth(), 521);
-    EXPECT_GE(form->GetClientHeight(), 345);
-    EXPECT_FALSE(BarsOf(*form).horizontal);
-    EXPECT_FALSE(BarsOf(*form).vertical);
+    // With room for every control, no scroll bars; where the system's frame leaves too little,
+    // both, as the vertical bar's share then takes the width the controls need.
+    const bool roomy = HasRoomForTheStoredControls(*form);
+    EXPECT_EQ(BarsOf(*form).horizontal, !roomy);
+    EXPECT_EQ(BarsOf(*form).vertical, !roomy);
+    if (roomy) {
+        EXPECT_GE(form->GetClientWidth(), 521);
+        EXPECT_GE(form->GetClientHeight(), 345);
+    }
 }
 
 // One command for each way a main form first shows; which command shows which way is the
