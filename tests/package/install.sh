@@ -41,9 +41,15 @@ report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: 
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 # AppStream's errors and warnings fail; its infos do not, as they differ between its versions:
 # the <developer> element that 1.0 asks for is a tag that 0.16 (Debian 12) does not know yet.
+# The project has no public home page yet, and its metadata names none rather than a made-up
+# one: AppStream 1.0 warns of that, which is lowered to a note here; 0.16 has no such warning
+# and refuses to hear of it.
+homepage_override=(--override=url-homepage-missing=info)
+probe=$(appstreamcli validate --no-net "${homepage_override[@]}" "$metainfo" 2>&1 || true)
+[[ $probe != *"'url-homepage-missing' is not recognized"* ]] || homepage_override=()
 appstream_check() {
   local report status=0
-  report=$(appstreamcli "$@" --no-net --pedantic 2>&1) || status=$?
+  report=$(appstreamcli "$@" --no-net --pedantic "${homepage_override[@]}" 2>&1) || status=$?
   printf '%s\n' "$report"
   [ "$status" = 0 ] || fail "appstreamcli $1 failed"
   if grep -q '^[EW]: ' <<<"$report"; then fail "appstreamcli $1 found problems"; fi
