@@ -11,7 +11,14 @@ for how in close-request alt-f4; do
   activate_window "$window"
   case $how in
     close-request) wmctrl -i -c "$window" ;;
-    alt-f4) xdotool key alt+F4 ;;
+    # The window manager takes Alt+F4 from the keyboard. On a busy machine a press right after
+    # the focus moved now and then reaches nobody (seen on a fresh Debian 13 machine), so it is
+    # pressed again, a few times at most, until the program ends.
+    alt-f4)
+      for _ in 1 2 3 4 5; do
+        xdotool key alt+F4
+        within 5 program_ended && break
+      done ;;
   esac
   wait_exit
   [ "$EXIT_STATUS" = 0 ] || fail "$how: exit code $EXIT_STATUS"

@@ -40,9 +40,14 @@ start_program() {
 
 # wait_exit [SECONDS]: waits for the program to end and sets EXIT_STATUS to its exit code.
 # (Not for use inside $(...): only this shell can wait for its child.)
+# program_ended: true once the program's process has ended (a zombie until it is waited for).
+program_ended() {
+  ! kill -0 "$PROGRAM_PID" 2>/dev/null || [[ $(ps -o stat= -p "$PROGRAM_PID") == *Z* ]]
+}
+
 wait_exit() {
   local deadline=$((SECONDS + ${1:-30}))
-  while kill -0 "$PROGRAM_PID" 2>/dev/null && [[ $(ps -o stat= -p "$PROGRAM_PID") != *Z* ]]; do
+  while ! program_ended; do
     if [ $SECONDS -ge $deadline ]; then
       describe_stuck_program >&2
       fail "the program did not end"
