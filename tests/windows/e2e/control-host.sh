@@ -33,17 +33,7 @@ rows=(
   "the control shows its own context menu|[ \"\$menu\" = \$S_FALSE ]"
   "the control shows its own script-error box: the site takes no commands|[ \"\$commands\" = none ]"
 )
-failed=0
-for row in "${rows[@]}"; do
-  what=${row%%|*} check=${row#*|}
-  if eval "$check"; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what ($check)" >&2
-    failed=1
-  fi
-done
-[ "$failed" = 0 ] || fail "the host does not tell the control what the table says"
+check_rows "the host does not tell the control what the table says" "${rows[@]}"
 
 wmctrl -c Form1
 wait_exit

@@ -182,3 +182,20 @@ other_windows() {
   done
   echo "$titles" | sed '/^$/d'
 }
+
+# check_rows MESSAGE ROW...: each row is "what it checks|a shell condition", evaluated here;
+# every row is printed as ok or FAIL, and the test fails with MESSAGE when one did.
+check_rows() {
+  local message=$1 row what check failed=0
+  shift
+  for row in "$@"; do
+    what=${row%%|*} check=${row#*|}
+    if eval "$check"; then
+      echo "ok: $what"
+    else
+      echo "FAIL: $what ($check)" >&2
+      failed=1
+    fi
+  done
+  [ "$failed" = 0 ] || fail "$message"
+}

@@ -49,17 +49,7 @@ rows=(
   "the control's frame window is the form's|[ \"\$frame\" = \"\$form\" ]"
   "the control's frame information names the form|[ \"\$frame_info\" = \"\$form\" ]"
 )
-failed=0
-for row in "${rows[@]}"; do
-  what=${row%%|*} check=${row#*|}
-  if eval "$check"; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what ($check)" >&2
-    failed=1
-  fi
-done
-[ "$failed" = 0 ] || fail "the windows' styles are not as the table says"
+check_rows "the windows' styles are not as the table says" "${rows[@]}"
 
 # Close on the task-bar button closes the form, and the program ends.
 : "${TASK_BAR_CLOSE:?TASK_BAR_CLOSE must name task-bar-close.exe}"
