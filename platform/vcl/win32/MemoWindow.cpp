@@ -76,9 +76,8 @@ public:
 
 private:
     HWND Make(bool wordWrap, bool horizontalBar, bool verticalBar) {
-        // A sunken edge, as the system draws a text box's, and the selection hidden while the
-        // edit has no focus (no ES_NOHIDESEL).
-        DWORD style = WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+        DWORD style = WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
+                      ES_NOHIDESEL;
         if (!wordWrap) {
             style |= ES_AUTOHSCROLL;
         }
@@ -88,7 +87,7 @@ private:
         if (verticalBar) {
             style |= WS_VSCROLL;
         }
-        const HWND hwnd = MakeChildWindow("EDIT", style, WS_EX_CLIENTEDGE);
+        const HWND hwnd = MakeChildWindow("EDIT", style);
         // Without this an edit holds 30,000 characters at most.
         SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
         wordWrap_ = wordWrap;
