@@ -14,16 +14,9 @@ readonly PANE_X=150 PANE_Y=200     # inside the pane, below the clock page's swi
 run_once() {
   local mode=$1 root="$WORK/$1"
   local home="$root/home" runtime="$root/runtime" tmp="$root/tmp"
-  mkdir -p "$home" "$tmp"
-  local environment=(-u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR
-                     HOME="$home" TMPDIR="$tmp")
-  if [ "$mode" = named ]; then
-    mkdir -m 700 "$runtime"
-    environment+=(XDG_RUNTIME_DIR="$runtime" XDG_CACHE_HOME="$home/cache"
-                  XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config")
-  fi
+  user_folders "$root" "$mode"
 
-  start_program "${environment[@]}"
+  start_program "${USER_FOLDERS[@]}"
   local pid=$PROGRAM_PID window inspector=
   window=$(find_window Form1)
   until_page_shows "$window" click "$window" $BUTTON_X $BUTTON_Y ||

@@ -144,6 +144,22 @@ describe_window() {
     "$(xwininfo -id "$1" | grep 'Map State')"
 }
 
+# user_folders ROOT MODE: makes ROOT/home and ROOT/tmp, and sets USER_FOLDERS to the environment
+# that gives the program those as its home and temporary folder. MODE "defaults" leaves the XDG
+# folders unset, so they lie under HOME and the runtime folder is the cache folder; "named"
+# names each of them, the runtime folder ROOT/runtime (made, 0700) and the others under home.
+user_folders() {
+  local root=$1 mode=$2
+  mkdir -p "$root/home" "$root/tmp"
+  USER_FOLDERS=(-u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR
+                HOME="$root/home" TMPDIR="$root/tmp")
+  if [ "$mode" = named ]; then
+    mkdir -m 700 "$root/runtime"
+    USER_FOLDERS+=(XDG_RUNTIME_DIR="$root/runtime" XDG_CACHE_HOME="$root/home/cache"
+                   XDG_DATA_HOME="$root/home/data" XDG_CONFIG_HOME="$root/home/config")
+  fi
+}
+
 # viewable ID: whether the window is mapped and all its ancestors are; a window xwininfo can't
 # look at fails the test, rather than reading as one not shown.
 viewable() {

@@ -22,14 +22,9 @@ wait "$dead_pid"
 run_once() {
   local mode=$1 root="$WORK/$1"
   local home="$root/home" runtime tmp="$root/tmp"
-  mkdir -p "$home" "$tmp"
-  local environment=(-u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR
-                     HOME="$home" TMPDIR="$tmp")
+  user_folders "$root" "$mode"
   if [ "$mode" = named ]; then
     runtime="$root/runtime"
-    mkdir -m 700 "$runtime"
-    environment+=(XDG_RUNTIME_DIR="$runtime" XDG_CACHE_HOME="$home/cache"
-                  XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config")
     mkdir -p "$runtime/.flatpak/webkit-$dead_pid-3" "$runtime/.flatpak/webkit-$$-3"
     echo '{}' >"$runtime/.flatpak/webkit-$dead_pid-3/bwrapinfo.json"
     echo '{}' >"$runtime/.flatpak/webkit-$$-3/bwrapinfo.json"
@@ -40,7 +35,7 @@ run_once() {
     ln -s "$runtime/.webkit-data-$$" "$runtime/.webkit-data-$dead_pid/storage/link"
   fi
 
-  start_program "${environment[@]}"
+  start_program "${USER_FOLDERS[@]}"
   local pid=$PROGRAM_PID window
   window=$(find_window Form1)
 

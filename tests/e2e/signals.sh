@@ -28,17 +28,10 @@ start_in_own_group() {
     fi
   done
   rm -rf "$WORK/row" "$WORK/com-trace"
-  mkdir -p "$WORK/row/home" "$WORK/row/tmp"
-  local environment=(-u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR
-                     HOME="$WORK/row/home" TMPDIR="$WORK/row/tmp")
-  if [ "$folders" = named ]; then
-    mkdir -m 700 "$WORK/row/runtime"
-    environment+=(XDG_RUNTIME_DIR="$WORK/row/runtime" XDG_CACHE_HOME="$WORK/row/home/cache"
-                  XDG_DATA_HOME="$WORK/row/home/data" XDG_CONFIG_HOME="$WORK/row/home/config")
-  fi
+  user_folders "$WORK/row" "$folders"
   # setsid execs the program in place (a background job leads no group), so the pid is the
   # program's and the group is its own.
-  setsid env "${actions[@]}" "${environment[@]}" "$@" COM_TRACE_FILE="$WORK/com-trace" \
+  setsid env "${actions[@]}" "${USER_FOLDERS[@]}" "$@" COM_TRACE_FILE="$WORK/com-trace" \
     "$PROGRAM" >"$WORK/program.log" 2>&1 &
   PROGRAM_PID=$!
 }
