@@ -23,7 +23,18 @@ struct Attempt {
     friend std::ostream& operator<<(std::ostream& out, const Attempt& a) { return out << a.name; }
 };
 
-class Containment : public WithRealBrowser, public testing::WithParamInterface<Attempt> {};
+class Containment : public WithRealBrowser, public testing::WithParamInterface<Attempt> {
+protected:
+    // Types the attempt's page, clicks, and expects it refused, the pane still on that page.
+    void ExpectTheAttemptRefused() {
+        SetMemo(GetParam().page);
+        ClickButton();
+        EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.title", "refused"));
+        EXPECT_EQ(GuiTests::EvaluateScript(View(), "location.protocol"),
+                  Platform::DocumentScheme() + ":")
+            << "the pane stays on the memo's page";
+    }
+};
 
 // Opens the engine's inspector on the pane's page, as its context menu does, and waits until
 // the inspector's window is there.
@@ -36,23 +47,13 @@ void OpenInspector(WebKitWebView* view) {
 
 TEST_P(Containment, PageGetsNothingOfTheMachine) {
     ClickUntilThereIsADocument();
-    SetMemo(GetParam().page);
-    ClickButton();
-    EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.title", "refused"));
-    EXPECT_EQ(GuiTests::EvaluateScript(View(), "location.protocol"),
-              Platform::DocumentScheme() + ":")
-        << "the pane stays on the memo's page";
+    ExpectTheAttemptRefused();
 }
 
 TEST_P(Containment, PageGetsNothingOfTheMachineWithTheInspectorOpen) {
     ClickUntilThereIsADocument();
     OpenInspector(View());
-    SetMemo(GetParam().page);
-    ClickButton();
-    EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.title", "refused"));
-    EXPECT_EQ(GuiTests::EvaluateScript(View(), "location.protocol"),
-              Platform::DocumentScheme() + ":")
-        << "the pane stays on the memo's page";
+    ExpectTheAttemptRefused();
 }
 
 // "root:" begins every /etc/passwd.
