@@ -1,5 +1,6 @@
 // IDispatch::Invoke with the exception information turned into EOleException.
 #include "vcl/DispatchCall.h"
+#include "com/ErrorInfo.h"
 #include "com/Variant.h"
 #include "rtl/Exceptions.h"
 #include "rtl/WideString.h"
@@ -31,10 +32,41 @@ AnsiString TakeBstr(BSTR& text) {
     throw EOleException(description, code, source, helpFile, static_cast<int>(info.dwHelpContext));
 }
 
+// A failure other than DISP_E_EXCEPTION, with the description that the object left in the
+// thread's error information, if it says that it leaves one for its dispatch interface.
+[[noreturn]] void RaiseDescribedFailure(IDispatch* target, HRESULT status) {
+    AnsiString description;
+    AnsiString source;
+    AnsiString helpFile;
+    DWORD helpContext = 0;
+    InterfacePtr<ISupportErrorInfo> supports;
+    InterfacePtr<IErrorInfo> info;
+    if (SUCCEEDED(target->QueryInterface(IID_ISupportErrorInfo,
+                                         reinterpret_cast<void**>(&supports))) &&
+        supports && supports->InterfaceSupportsErrorInfo(IID_IDispatch) == S_OK &&
+        GetErrorInfo(0, &info) == S_OK && info) {
+        BSTR text = nullptr;
+        if (SUCCEEDED(info->GetDescription(&text))) {
+            description = TakeBstr(text);
+        }
+        if (SUCCEEDED(info->GetSource(&text))) {
+            source = TakeBstr(text);
+        }
+        if (SUCCEEDED(info->GetHelpFile(&text))) {
+            helpFile = TakeBstr(text);
+        }
+        if (FAILED(info->GetHelpContext(&helpContext))) {
+            helpContext = 0;
+        }
+    }
+    // An empty description becomes the system's text for the result.
+    throw EOleException(description, status, source, helpFile, static_cast<int>(helpContext));
+}
+
 } // namespace
 
 void DispatchInvoke(IDispatch* target, DISPID member, WORD flags, std::vector<VARIANT>& arguments,
-                    VARIANT* result) {
+                    VARIANT* result, DispatchFailure failure) {
     if (target == nullptr) {
         OleError(E_POINTER);
     }
@@ -52,6 +84,9 @@ void DispatchInvoke(IDispatch* target, DISPID member, WORD flags, std::vector<VA
     TakeBstr(info.bstrSource);
     TakeBstr(info.bstrDescription);
     TakeBstr(info.bstrHelpFile);
+    if (FAILED(status) && failure == DispatchFailure::Described) {
+        RaiseDescribedFailure(target, status);
+    }
     OleCheck(status);
 }
 

@@ -8,12 +8,21 @@
 
 namespace Platform {
 
+// What a failing call raises.
+enum class DispatchFailure {
+    // DISP_E_EXCEPTION raises EOleException with what the object said (its description, or the
+    // system's text for its code); any other failure raises EOleSysError.
+    Reported,
+    // Every failure raises EOleException: with the description the object gave in the
+    // exception information or, for another failure, in the thread's error information where
+    // it says it leaves one; lacking both, with the system's text for the result.
+    Described,
+};
+
 // Calls `member` with locale 0 and no named arguments; `arguments` are in the order DISPPARAMS
-// holds them, the last argument first. DISP_E_EXCEPTION raises EOleException with what the
-// object said (its description, or the system's text for its code); any other failure raises
-// EOleSysError. `result` may be null.
+// holds them, the last argument first. `result` may be null.
 void DispatchInvoke(IDispatch* target, DISPID member, WORD flags, std::vector<VARIANT>& arguments,
-                    VARIANT* result);
+                    VARIANT* result, DispatchFailure failure = DispatchFailure::Reported);
 
 // The value of an optional argument left out.
 VARIANT MissingArgument();

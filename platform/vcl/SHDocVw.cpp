@@ -16,9 +16,10 @@ void TWebBrowser::Navigate(const WideString& URL) {
     url.bstrVal = URL.c_bstr();
     VARIANT result;
     VariantInit(&result);
-    // The URL stays the caller's; only the result is ours to free.
+    // The URL stays the caller's; only the result is ours to free. Whatever the failure, it
+    // raises EOleException, with the control's description where it gave one.
     Platform::DispatchInvoke(GetControlDispatch(), DISPID_WEBBROWSER_NAVIGATE, DISPATCH_METHOD,
-                             arguments, &result);
+                             arguments, &result, Platform::DispatchFailure::Described);
     VariantClear(&result);
 }
 

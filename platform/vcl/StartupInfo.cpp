@@ -35,6 +35,39 @@ FirstShowing FirstShowingOf(int showCommand) {
     }
 }
 
+int FirstShowCommand(FirstShowing showing) {
+    switch (showing) {
+    case FirstShowing::Maximized:
+        return SW_SHOWMAXIMIZED;
+    case FirstShowing::Minimized:
+        return SW_SHOWMINNOACTIVE;
+    case FirstShowing::Stored:
+        break;
+    }
+    return SW_SHOWNORMAL;
+}
+
+bool ShowsAsAsked(FirstShowing showing, ShownAs shown) {
+    switch (showing) {
+    case FirstShowing::Maximized:
+        return shown == ShownAs::Maximized;
+    case FirstShowing::Minimized:
+        return shown == ShownAs::Minimized;
+    case FirstShowing::Stored:
+        break;
+    }
+    return shown == ShownAs::Normal;
+}
+
+void ShowFirstTime(FirstShowing showing, const std::function<void(int command)>& show,
+                   const std::function<ShownAs()>& shown) {
+    const int command = FirstShowCommand(showing);
+    show(command);
+    if (!ShowsAsAsked(showing, shown())) {
+        show(command);
+    }
+}
+
 int StartupShowCommand() {
     return showCommand;
 }

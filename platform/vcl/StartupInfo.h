@@ -1,6 +1,8 @@
 // The show command the program was started with: how its main window first appears.
 #pragma once
 
+#include <functional>
+
 namespace Platform {
 
 // The environment variable that carries the start-up show command (an SW_ number), as
@@ -25,6 +27,23 @@ enum class FirstShowing {
 // minimising and hiding ones among them, shows the form at its stored place and size: only a
 // later showing would follow those.
 FirstShowing FirstShowingOf(int showCommand);
+// How a top-level window shows after a show command.
+enum class ShownAs { Hidden, Normal, Maximized, Minimized };
+
+// The show command that gives the first showing: SW_SHOWNORMAL, SW_SHOWMAXIMIZED or
+// SW_SHOWMINNOACTIVE.
+int FirstShowCommand(FirstShowing showing);
+// Whether a window that shows as `shown` shows as the first showing asks.
+bool ShowsAsAsked(FirstShowing showing, ShownAs shown);
+// Shows the main form's window the first time, as `showing` asks, through `show`, which hands
+// a show command to the window system, and `shown`, which tells how the window shows now.
+// Windows may show a program's first window with the command of the program's start-up
+// information in place of the one asked for, once per process: a program started hidden or
+// minimised would come up so. The command is then given a second time, which Windows takes
+// as given.
+void ShowFirstTime(FirstShowing showing, const std::function<void(int command)>& show,
+                   const std::function<ShownAs()>& shown);
+
 // The show command the main form first appears with.
 int StartupShowCommand();
 void SetStartupShowCommand(int showCommand);

@@ -1,5 +1,6 @@
 # The Win32 backend: the system's own windows, controls, message boxes and resources.
 target_sources(platform_vcl PRIVATE
+  win32/ApplicationWindow.cpp
   win32/ButtonWindow.cpp
   win32/Dialogs.cpp
   win32/FormWindow.cpp

@@ -4,6 +4,7 @@
 #include "rtl/Exceptions.h"
 #include "vcl/Forms.h"
 #include "vcl/SignalGuard.h"
+#include "vcl/StartupInfo.h"
 #include "vcl/win32/Screen.h"
 #include "vcl/win32/ScrollingClient.h"
 #include "vcl/win32/Win32Control.h"
@@ -17,6 +18,16 @@ namespace Platform {
 namespace {
 
 constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+ShownAs ShownAsOf(HWND hwnd) {
+    if (!IsWindowVisible(hwnd)) {
+        return ShownAs::Hidden;
+    }
+    if (IsIconic(hwnd)) {
+        return ShownAs::Minimized;
+    }
+    return IsZoomed(hwnd) ? ShownAs::Maximized : ShownAs::Normal;
+}
 
 LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -50,7 +61,22 @@ public:
             ShowWindow(hwnd, SW_HIDE);
             return;
         }
-        ShowWindow(hwnd, std::exchange(firstShow_, SW_SHOWNORMAL));
+        if (std::exchange(shown_, true)) {
+            ShowWindow(hwnd, SW_SHOWNORMAL);
+        } else if (firstShowing_ == FirstShowing::Minimized) {
+            // Only the task-bar button shows; the form comes when the program is restored.
+            HideUntilRestored(hwnd);
+            const HWND application = ApplicationWindow();
+            ShowFirstTime(
+                firstShowing_, [application](int command) { ShowWindow(application, command); },
+                [application] { return ShownAsOf(application); });
+            return;
+        } else {
+            ShowFirstTime(
+                firstShowing_, [hwnd](int command) { ShowWindow(hwnd, command); },
+                [hwnd] { return ShownAsOf(hwnd); });
+        }
+        ShowApplicationButton();
         UpdateWindow(hwnd);
     }
 
@@ -140,9 +166,9 @@ public:
         }
     }
 
-    void Maximize() override { firstShow_ = SW_SHOWMAXIMIZED; }
+    void Maximize() override { firstShowing_ = FirstShowing::Maximized; }
 
-    void MinimizeWithoutActivation() override { firstShow_ = SW_SHOWMINNOACTIVE; }
+    void MinimizeWithoutActivation() override { firstShowing_ = FirstShowing::Minimized; }
 
     void PutChild(ControlWindow& child, int left, int top) override {
         const HWND hwnd = child.Handle();
@@ -172,6 +198,12 @@ public:
         case WM_COMMAND:
             if (lParam != 0) {
                 ForwardCommand(wParam, lParam);
+                return 0;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                MinimizeApplication();
                 return 0;
             }
             break;
@@ -233,9 +265,11 @@ private:
     void Make() {
         const std::string className = form_.ClassName().str();
         RegisterWindowClass(className.c_str(), FormProcedure, COLOR_BTNFACE, ApplicationIcon());
+        // Owned by the application's window, which carries the program's task-bar button.
         const HWND hwnd = CreateWindowExA(0, className.c_str(), title_.c_str(), FormStyle,
                                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                          CW_USEDEFAULT, nullptr, nullptr, ProgramModule(), this);
+                                          CW_USEDEFAULT, ApplicationWindow(), nullptr,
+                                          ProgramModule(), this);
         if (hwnd == nullptr) {
             RaiseLastOSError();
         }
@@ -284,7 +318,8 @@ private:
     HFONT font_ = nullptr;
     HWND lastFocus_ = nullptr;
     ScrollingClient client_;
-    int firstShow_ = SW_SHOWNORMAL;
+    FirstShowing firstShowing_ = FirstShowing::Stored;
+    bool shown_ = false;
     bool enabled_ = true;
     bool placed_ = false;
     bool detached_ = false;

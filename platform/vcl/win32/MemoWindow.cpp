@@ -76,8 +76,9 @@ public:
 
 private:
     HWND Make(bool wordWrap, bool horizontalBar, bool verticalBar) {
-        DWORD style = WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
-                      ES_NOHIDESEL;
+        // A sunken edge, as the system draws a text box's, and the selection hidden while the
+        // edit has no focus (no ES_NOHIDESEL).
+        DWORD style = WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
         if (!wordWrap) {
             style |= ES_AUTOHSCROLL;
         }
@@ -87,7 +88,7 @@ private:
         if (verticalBar) {
             style |= WS_VSCROLL;
         }
-        const HWND hwnd = MakeChildWindow("EDIT", style);
+        const HWND hwnd = MakeChildWindow("EDIT", style, WS_EX_CLIENTEDGE);
         // Without this an edit holds 30,000 characters at most.
         SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
         wordWrap_ = wordWrap;

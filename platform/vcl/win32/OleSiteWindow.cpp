@@ -10,7 +10,11 @@
 #include "vcl/SignalGuard.h"
 #include "vcl/win32/Win32Control.h"
 
+#include <mshtmhst.h>
 #include <olectl.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace Platform {
 
@@ -32,17 +36,73 @@ HWND MakeSiteWindow() {
     return hwnd;
 }
 
+class ControlSite;
+
+// The frame the control is active in: the form's top-level window, which owns the control's
+// own dialogs and which EnableModeless is about, without tools or menus. It keeps the site
+// alive while the control holds it, and tells it which of the control's sides is active.
+class ControlFrame final : public ComObject<IOleInPlaceFrame> {
+public:
+    explicit ControlFrame(ControlSite& site);
+    ~ControlFrame() override;
+
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IOleInPlaceUIWindow
+    HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+    HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override {
+        return INPLACE_E_NOTOOLSPACE;
+    }
+    HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* object,
+                                              LPCOLESTR) override;
+
+    // IOleInPlaceFrame
+    HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+
+protected:
+    void* QueryMore(REFIID riid) override {
+        if (riid == IID_IOleWindow || riid == IID_IOleInPlaceUIWindow) {
+            return static_cast<IOleInPlaceFrame*>(this);
+        }
+        return nullptr;
+    }
+
+private:
+    InterfacePtr<ControlSite> site_;
+};
+
+// What the host tells the browser control of itself: that the program is aware of the
+// desktop's pixels per inch, so that the control draws the page at the desktop's scale, as the
+// engine on Linux does, rather than at 96. Everything else stays the control's own: its 3-D
+// border (no DOCHOSTUIFLAG_NO3DBORDER, as the layout asks for none), its context menu and its
+// script-error box.
+constexpr DWORD HostUiFlags = DOCHOSTUIFLAG_DPI_AWARE;
+
 // The container's side of one control. The site keeps its window by handle only; the window
 // tells it when it goes.
-class ControlSite final
-    : public ComObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame, IOleControlSite,
-                       IDispatch> {
+class ControlSite final : public ComObject<IOleClientSite, IOleInPlaceSite, IOleControlSite,
+                                           IDispatch, IDocHostUIHandler> {
 public:
     explicit ControlSite(HWND window) : window_(window) {}
 
     void WindowGone() { window_ = nullptr; }
+    bool UiActive() const { return uiActive_; }
     void SetActiveObject(IOleInPlaceActiveObject* object) { active_ = object; }
     IOleInPlaceActiveObject* ActiveObject() const { return active_; }
+    // The top-level window the site's window sits in: the form's.
+    HWND FrameWindow() const {
+        return window_ != nullptr ? GetAncestor(window_, GA_ROOT) : nullptr;
+    }
 
     // IOleClientSite
     HRESULT STDMETHODCALLTYPE SaveObject() override { return E_NOTIMPL; }
@@ -62,7 +122,7 @@ public:
     HRESULT STDMETHODCALLTYPE OnShowWindow(BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
 
-    // IOleWindow, for both the in-place site and the frame
+    // IOleWindow: the site's own window
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
         if (window == nullptr) {
             return E_POINTER;
@@ -77,7 +137,12 @@ public:
         return window_ != nullptr ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return S_OK; }
+    // The control takes the user interface: it has the focus, and keeps it until the site
+    // sees the focus go elsewhere (UpdateUiActivation).
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override {
+        uiActive_ = true;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** frame,
                                                IOleInPlaceUIWindow** document, LPRECT position,
                                                LPRECT clip,
@@ -86,9 +151,13 @@ public:
             frameInfo == nullptr) {
             return E_POINTER;
         }
-        *frame = this;
-        AddRef();
+        *frame = nullptr;
         *document = nullptr;
+        ControlFrame* made = NewComObject<ControlFrame>(*this);
+        if (made == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+        *frame = made;
         RECT client{};
         if (window_ != nullptr) {
             GetClientRect(window_, &client);
@@ -97,13 +166,16 @@ public:
         *clip = client;
         frameInfo->cb = sizeof(OLEINPLACEFRAMEINFO);
         frameInfo->fMDIApp = FALSE;
-        frameInfo->hwndFrame = window_ != nullptr ? GetAncestor(window_, GA_ROOT) : nullptr;
+        frameInfo->hwndFrame = FrameWindow();
         frameInfo->haccel = nullptr;
         frameInfo->cAccelEntries = 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL) override {
+        uiActive_ = false;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override {
         active_.Clear();
         return S_OK;
@@ -111,26 +183,6 @@ public:
     HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT) override { return S_OK; }
-
-    // IOleInPlaceUIWindow and IOleInPlaceFrame: a frame without tools or menus
-    HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-    HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override {
-        return INPLACE_E_NOTOOLSPACE;
-    }
-    HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* object,
-                                              LPCOLESTR) override {
-        active_ = object;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
     // IOleControlSite
     HRESULT STDMETHODCALLTYPE OnControlInfoChanged() override { return S_OK; }
@@ -162,6 +214,66 @@ public:
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG*, DWORD) override { return S_FALSE; }
     HRESULT STDMETHODCALLTYPE OnFocus(BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE ShowPropertyFrame() override { return E_NOTIMPL; }
+
+    // IDocHostUIHandler: the host's flags, and the control's own answers for the rest.
+    HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override {
+        return S_FALSE; // the control shows its own menu
+    }
+    HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* info) override {
+        if (info == nullptr) {
+            return E_POINTER;
+        }
+        info->dwFlags = HostUiFlags;
+        info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
+        info->pchHostCss = nullptr;
+        info->pchHostNS = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*,
+                                     IOleInPlaceFrame*, IOleInPlaceUIWindow*) override {
+        return S_FALSE; // the control shows its own
+    }
+    HRESULT STDMETHODCALLTYPE HideUI() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE UpdateUI() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, const GUID*, DWORD) override {
+        return S_FALSE; // the control handles its own keys
+    }
+    HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* key, DWORD) override {
+        if (key != nullptr) {
+            *key = nullptr;
+        }
+        return S_FALSE; // the user's own settings
+    }
+    HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget*, IDropTarget** target) override {
+        if (target != nullptr) {
+            *target = nullptr;
+        }
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** external) override {
+        if (external != nullptr) {
+            *external = nullptr;
+        }
+        return S_FALSE; // pages get no window.external of the program's
+    }
+    HRESULT STDMETHODCALLTYPE TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) override {
+        if (translated != nullptr) {
+            *translated = nullptr;
+        }
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE FilterDataObject(IDataObject*, IDataObject** filtered) override {
+        if (filtered != nullptr) {
+            *filtered = nullptr;
+        }
+        return S_FALSE;
+    }
 
     // IDispatch: the ambient properties. The control runs in user mode, not in a designer;
     // it asks for others, which take their defaults.
@@ -202,16 +314,32 @@ protected:
         if (riid == IID_IOleWindow) {
             return static_cast<IOleInPlaceSite*>(this);
         }
-        if (riid == IID_IOleInPlaceUIWindow) {
-            return static_cast<IOleInPlaceFrame*>(this);
-        }
         return nullptr;
     }
 
 private:
     HWND window_;
     InterfacePtr<IOleInPlaceActiveObject> active_;
+    bool uiActive_ = false;
 };
+
+ControlFrame::ControlFrame(ControlSite& site) : site_(&site) {}
+
+ControlFrame::~ControlFrame() = default;
+
+HRESULT STDMETHODCALLTYPE ControlFrame::GetWindow(HWND* window) {
+    if (window == nullptr) {
+        return E_POINTER;
+    }
+    *window = site_->FrameWindow();
+    return *window != nullptr ? S_OK : E_FAIL;
+}
+
+HRESULT STDMETHODCALLTYPE ControlFrame::SetActiveObject(IOleInPlaceActiveObject* object,
+                                                        LPCOLESTR) {
+    site_->SetActiveObject(object);
+    return S_OK;
+}
 
 class Win32OleSiteWindow final : public Win32Control<OleSiteWindow> {
 public:
@@ -245,13 +373,46 @@ public:
         }
     }
 
-    bool TakeFocus(FocusEntry) override {
-        // The focus goes into the control's own window, which sits in the site.
-        // FIXME: the control is never UI-activated, so it can't be told where in its page the
-        // focus enters: it enters where the control puts it, for FocusEntry::Last too.
+    bool TakeFocus(FocusEntry entry) override {
+        // The control takes the focus by taking its user interface, told where in its page to
+        // enter as the system's controls are told it: by the Tab key that moves the focus,
+        // which it reads with the Shift key's state (FocusEntryFor).
+        if (object_ && site_ && !site_->UiActive()) {
+            MSG key{};
+            key.hwnd = Handle();
+            key.message = WM_KEYDOWN;
+            key.wParam = VK_TAB;
+            key.lParam = static_cast<LPARAM>(1 | MapVirtualKeyA(VK_TAB, MAPVK_VK_TO_VSC) << 16);
+            BYTE saved[256] = {};
+            GetKeyboardState(saved);
+            BYTE state[256];
+            std::copy(std::begin(saved), std::end(saved), std::begin(state));
+            state[VK_SHIFT] = entry == FocusEntry::Last ? 0x80 : 0;
+            SetKeyboardState(state);
+            RECT position{};
+            GetClientRect(Handle(), &position);
+            const HRESULT activated = object_->DoVerb(OLEIVERB_UIACTIVATE, &key, site_, 0,
+                                                      Handle(), &position);
+            SetKeyboardState(saved);
+            if (SUCCEEDED(activated) && HasFocus()) {
+                return true;
+            }
+        }
+        // A control that takes no user interface takes the focus into its own window, which
+        // sits in the site.
         const HWND inner = GetWindow(Handle(), GW_CHILD);
         SetFocus(inner != nullptr ? inner : Handle());
         return HasFocus();
+    }
+
+    // Gives the user interface back once the focus has left the control.
+    void UpdateUiActivation() {
+        if (site_ && site_->UiActive() && !HasFocus()) {
+            InterfacePtr<IOleInPlaceObject> inPlace;
+            if (object_ && object_.Supports(inPlace)) {
+                inPlace->UIDeactivate();
+            }
+        }
     }
 
     // The control's side that takes keyboard messages: the one it made active, or the one it
@@ -300,6 +461,25 @@ LRESULT CALLBACK SiteProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 } // namespace
+
+void UpdateUiActivation() {
+    // The sites in the thread's forms: the focus that left one is in another window now.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND top, LPARAM) -> BOOL {
+            EnumChildWindows(
+                top,
+                [](HWND hwnd, LPARAM) -> BOOL {
+                    if (auto* site = dynamic_cast<Win32OleSiteWindow*>(Win32WindowSide::Of(hwnd))) {
+                        site->UpdateUiActivation();
+                    }
+                    return TRUE;
+                },
+                0);
+            return TRUE;
+        },
+        0);
+}
 
 bool OfferKeyToOleObject(MSG& message) {
     for (HWND hwnd = message.hwnd; hwnd != nullptr; hwnd = GetParent(hwnd)) {

@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 namespace Platform {
 
 namespace {
@@ -46,10 +48,12 @@ void HandleToolkitMessage(bool wait) {
     }
     if (IsKeyboardMessage(message.message) &&
         (OfferKeyToOleObject(message) || HandleFormNavigation(message))) {
+        UpdateUiActivation();
         return;
     }
     TranslateMessage(&message);
     DispatchMessageA(&message);
+    UpdateUiActivation();
 }
 
 bool ToolkitMessagePending() {
@@ -61,13 +65,17 @@ void WakeMessageLoop() {
     PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
-void SetProgramDisplayName(const AnsiString&) {
-    // The task bar shows each window's own title.
+void SetProgramDisplayName(const AnsiString& name) {
+    static bool named = false;
+    if (!std::exchange(named, true)) {
+        SetApplicationWindowTitle(name.str());
+    }
 }
 
 bool LoadApplicationIcon(const char* resourceName) {
     // Without the resource the system's standard icon stands in (ApplicationIcon).
     applicationIcon = LoadIconA(ProgramModule(), resourceName);
+    SetApplicationWindowIcon(applicationIcon);
     return applicationIcon != nullptr;
 }
 

@@ -85,8 +85,8 @@ void ForwardCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-HWND MakeChildWindow(const char* className, DWORD style) {
-    const HWND hwnd = CreateWindowExA(0, className, "", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0,
+HWND MakeChildWindow(const char* className, DWORD style, DWORD extendedStyle) {
+    const HWND hwnd = CreateWindowExA(extendedStyle, className, "", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0,
                                       0, 0, ParkingWindow(), nullptr, ProgramModule(), nullptr);
     if (hwnd == nullptr) {
         RaiseLastOSError();

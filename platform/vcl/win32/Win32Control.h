@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace Platform {
 
 // What the backend's windows answer about themselves; a window leads to its object through a
@@ -37,7 +39,7 @@ HWND ParkingWindow();
 
 // Makes a control's child window of the system's class, hidden in the parking window until a
 // form takes it; raises when the system refuses.
-HWND MakeChildWindow(const char* className, DWORD style);
+HWND MakeChildWindow(const char* className, DWORD style, DWORD extendedStyle = 0);
 
 // Passes a parent's WM_COMMAND on to the control that sent it.
 void ForwardCommand(WPARAM wParam, LPARAM lParam);
@@ -53,9 +55,29 @@ void RegisterWindowClass(const char* name, WNDPROC procedure, int background,
 // The icon the application loaded for its windows; the system's default one before.
 HICON ApplicationIcon();
 
+// The application's window (ApplicationWindow.cpp): it has no size, so nobody sees it, and it
+// carries the program's task-bar button, with the application's title and icon. It owns every
+// form, so that no form has a button of its own; Close on the button closes the main form.
+// Made when first asked for.
+HWND ApplicationWindow();
+void SetApplicationWindowTitle(const std::string& title);
+void SetApplicationWindowIcon(HICON icon);
+// Shows the task-bar button, once a form shows.
+void ShowApplicationButton();
+// Keeps a form hidden while the program is minimised to its button, and shows it when the
+// program is restored.
+void HideUntilRestored(HWND form);
+// Minimises the program to its task-bar button: its forms hide until it is restored, as an
+// owned window minimised on its own would sit on the desktop as a title bar.
+void MinimizeApplication();
+
 // A keyboard message for a window inside an OLE site goes to its object first; true when the
 // object used it.
 bool OfferKeyToOleObject(MSG& message);
+
+// Gives an OLE control's user interface back once the focus has left it; the message loop asks
+// after each message.
+void UpdateUiActivation();
 
 // Tab and Shift+Tab move the focus between a form's controls in tab order; true when the
 // message was such a move.

@@ -190,11 +190,6 @@ TEST_F(Memo, WrapsWordsWithoutBarsSunkenAndHidesItsSelectionUnfocused) {
     EXPECT_TRUE(look.wordWrap);
     EXPECT_FALSE(look.horizontalBar);
     EXPECT_FALSE(look.verticalBar);
-    if (std::string(ToolkitName()) == "Win32") {
-        // FIXME: the Win32 edit is made with a flat border (WS_BORDER) and keeps its selection
-        // shown (ES_NOHIDESEL).
-        GTEST_SKIP() << "the Win32 edit's border and selection are not yet the system's memo's";
-    }
     EXPECT_TRUE(look.sunkenBorder);
     EXPECT_TRUE(look.selectionHiddenUnfocused);
 }

@@ -235,5 +235,22 @@ TEST_F(OleControl, AutomationFailuresRaise) {
     }
 }
 
+TEST_F(OleControl, ANavigateThatFailsWithoutExceptionInformationRaisesEOleExceptionToo) {
+    // The control answers a plain failing result, with no description of its own.
+    fakeOptions.invoke = [](DISPID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*) {
+        return E_ACCESSDENIED;
+    };
+    auto* browser = static_cast<TWebBrowser*>(__classid(TWebBrowser)->Create(Application));
+    try {
+        browser->Navigate(WideString("http://example.invalid/"));
+        FAIL() << "nothing raised";
+    } catch (const EOleException& e) {
+        EXPECT_EQ(e.ErrorCode, E_ACCESSDENIED);
+        EXPECT_EQ(e.Message, OleErrorText(E_ACCESSDENIED, "Access is denied"));
+    } catch (const EOleSysError& e) {
+        ADD_FAILURE() << "EOleSysError, not EOleException: " << e.Message.c_str();
+    }
+}
+
 } // namespace
 } // namespace ComponentTests

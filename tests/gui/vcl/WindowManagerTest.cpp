@@ -103,14 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"Stored", SW_SHOWMINIMIZED, Platform::FirstShowing::Stored}),
     [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
 
-TEST_F(WindowManager, ACloseRequestFromOutsideEndsTheLoopAndTheWindowStays) {
+// The window manager's close (the title bar's button, Alt+F4) and the task bar's Close.
+struct CloseCase {
+    const char* name;
+    bool (*close)(TCustomForm& form);
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CloseFromOutside : public VclTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseFromOutside, EndsTheLoopAndTheWindowStays) {
     ASSERT_TRUE(RunUntil(HasWindowManager));
     TForm1* form = CreateMainForm();
     Timer closer(20ms, [&] {
         if (!IsOnScreen(*form)) {
             return true;
         }
-        EXPECT_TRUE(CloseFromWindowManager(*form));
+        EXPECT_TRUE(GetParam().close(*form));
         return false;
     });
     Application->Run();
@@ -118,6 +130,13 @@ TEST_F(WindowManager, ACloseRequestFromOutsideEndsTheLoopAndTheWindowStays) {
     EXPECT_TRUE(IsOnScreen(*form)) << "the window stays until the teardown";
     Platform::RunExitProcs();
 }
+
+INSTANTIATE_TEST_SUITE_P(Requests, CloseFromOutside,
+                         testing::Values(CloseCase{"WindowManager", CloseFromWindowManager},
+                                         CloseCase{"TaskBar", CloseFromTaskBar}),
+                         [](const testing::TestParamInfo<CloseCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 } // namespace ComponentTests

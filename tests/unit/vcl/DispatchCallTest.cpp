@@ -1,6 +1,7 @@
 // Automation calls: what reaches IDispatch::Invoke, and how its failures come back.
 #include "vcl/DispatchCall.h"
 #include "com/ComObject.h"
+#include "com/ErrorInfo.h"
 #include "com/Variant.h"
 #include "rtl/Exceptions.h"
 
@@ -139,6 +140,122 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 false, "Unspecified error", E_FAIL, "", ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The description an object leaves in the thread's error information.
+class LeftError final : public Platform::ComObject<IErrorInfo> {
+public:
+    HRESULT STDMETHODCALLTYPE GetGUID(GUID* guid) override {
+        *guid = GUID_NULL;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetSource(BSTR* source) override {
+        *source = SysAllocString(u"Browser");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDescription(BSTR* description) override {
+        *description = SysAllocString(u"The address is not allowed");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetHelpFile(BSTR* helpFile) override {
+        *helpFile = SysAllocString(u"browser.hlp");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetHelpContext(DWORD* context) override {
+        *context = 7;
+        return S_OK;
+    }
+};
+
+// An object that fails with `result`, leaving error information first when `leaves`, and
+// saying that it leaves some when `says`.
+class FailingTarget final : public Platform::ComObject<IDispatch, ISupportErrorInfo> {
+public:
+    FailingTarget(HRESULT result, bool leaves, bool says)
+        : result_(result), leaves_(leaves), says_(says) {}
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
+                                     EXCEPINFO* info, UINT*) override {
+        if (leaves_) {
+            const auto left = InterfacePtr<LeftError>::Adopt(Platform::NewComObject<LeftError>());
+            SetErrorInfo(0, left);
+        }
+        if (result_ == DISP_E_EXCEPTION) {
+            info->bstrDescription = SysAllocString(u"The page said no");
+            info->scode = E_ACCESSDENIED;
+        }
+        return result_;
+    }
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override {
+        return says_ && riid == IID_IDispatch ? S_OK : S_FALSE;
+    }
+
+private:
+    HRESULT result_;
+    bool leaves_;
+    bool says_;
+};
+
+struct DescribedCase {
+    const char* name;
+    HRESULT result;
+    bool leaves;
+    bool says;
+    AnsiString message;
+    HRESULT code;
+    AnsiString source;
+};
+
+void PrintTo(const DescribedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DescribedFailure : public testing::TestWithParam<DescribedCase> {};
+
+TEST_P(DescribedFailure, EveryFailureRaisesEOleExceptionWithTheBestDescription) {
+    const DescribedCase& c = GetParam();
+    const auto target = InterfacePtr<FailingTarget>::Adopt(
+        Platform::NewComObject<FailingTarget>(c.result, c.leaves, c.says));
+    std::vector<VARIANT> none;
+    try {
+        Platform::DispatchInvoke(target, 1, DISPATCH_METHOD, none, nullptr,
+                                 Platform::DispatchFailure::Described);
+        FAIL() << "nothing raised";
+    } catch (const EOleException& e) {
+        EXPECT_EQ(e.Message, c.message);
+        EXPECT_EQ(e.ErrorCode, c.code);
+        EXPECT_EQ(e.Source, c.source);
+    } catch (const Exception& e) {
+        ADD_FAILURE() << "not an EOleException: " << e.Message.c_str();
+    }
+    // The error information is taken, or left to the next caller only where the object said
+    // it leaves none, as with any call.
+    IErrorInfo* left = nullptr;
+    GetErrorInfo(0, &left);
+    if (left != nullptr) {
+        left->Release();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, DescribedFailure,
+    testing::Values(
+        DescribedCase{"ExceptionInformation", DISP_E_EXCEPTION, false, false, "The page said no",
+                      E_ACCESSDENIED, ""},
+        DescribedCase{"ErrorInformation", E_ACCESSDENIED, true, true,
+                      "The address is not allowed", E_ACCESSDENIED, "Browser"},
+        DescribedCase{"NoDescription", E_ACCESSDENIED, false, true, "Access is denied",
+                      E_ACCESSDENIED, ""},
+        // Error information that the object does not vouch for is another call's.
+        DescribedCase{"UnclaimedErrorInformation", E_FAIL, true, false, "Unspecified error",
+                      E_FAIL, ""},
+        DescribedCase{"NoSystemText", static_cast<HRESULT>(0x80041234), false, false,
+                      "OLE error 80041234", static_cast<HRESULT>(0x80041234), ""}),
+    [](const testing::TestParamInfo<DescribedCase>& info) { return info.param.name; });
 
 TEST(DispatchResult, TakesOverTheReferenceOnce) {
     auto document = Make([](DISPPARAMS*, VARIANT*, EXCEPINFO*) { return S_OK; });

@@ -5,11 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
+#include <utility>
+
+namespace Platform {
+
+inline void PrintTo(ShownAs shown, std::ostream* out) {
+    const char* names[] = {"hidden", "normal", "maximized", "minimized"};
+    *out << names[static_cast<int>(shown)];
+}
+
+} // namespace Platform
 
 namespace {
 
 using Platform::FirstShowing;
+using Platform::ShownAs;
 
 struct ShowCase {
     const char* name;
@@ -46,6 +58,104 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"OutOfRange", 12345, FirstShowing::Stored},
                     ShowCase{"Negative", -3, FirstShowing::Stored}),
     [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+
+// The window system as ShowWindow documents it, for a window that has never shown: each
+// command's state, and, with the program's start-up information, the first command of the
+// process replaced by the start-up information's.
+class WindowSystem {
+public:
+    explicit WindowSystem(std::optional<int> startupCommand) : startup_(startupCommand) {}
+
+    void Show(int command) {
+        ++calls_;
+        if (std::exchange(first_, false) && startup_) {
+            command = *startup_;
+        }
+        switch (command) {
+        case SW_HIDE:
+            shown_ = ShownAs::Hidden;
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+        case ForceMinimize:
+            shown_ = ShownAs::Minimized;
+            break;
+        case SW_SHOWMAXIMIZED:
+            shown_ = ShownAs::Maximized;
+            break;
+        case SW_SHOW:
+        case SW_SHOWNA:
+            // In its current state, which for a window never shown is the normal one.
+            shown_ = shown_ == ShownAs::Hidden ? ShownAs::Normal : shown_;
+            break;
+        default: // SW_SHOWNORMAL, SW_SHOWNOACTIVATE, SW_RESTORE, SW_SHOWDEFAULT
+            shown_ = ShownAs::Normal;
+            break;
+        }
+    }
+    ShownAs Shown() const { return shown_; }
+    int Calls() const { return calls_; }
+
+    static constexpr int ForceMinimize = 11; // SW_FORCEMINIMIZE
+
+private:
+    std::optional<int> startup_;
+    bool first_ = true;
+    ShownAs shown_ = ShownAs::Hidden;
+    int calls_ = 0;
+};
+
+struct StartCase {
+    const char* name;
+    int startupCommand; // what the launcher put into the start-up information
+    ShownAs shown;      // how the main form shows
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FirstShowingOnWindows : public testing::TestWithParam<StartCase> {};
+
+// Whether the system puts the start-up command in place of the program's first one (Windows)
+// or not (Wine), the program shows as its start-up command asks.
+TEST_P(FirstShowingOnWindows, ShowsAsTheStartupCommandAsksWhateverTheSystemsFirstShowingDoes) {
+    const StartCase& c = GetParam();
+    for (const bool overridden : {true, false}) {
+        SCOPED_TRACE(overridden ? "with the system's override" : "without it");
+        WindowSystem system(overridden ? std::optional<int>(c.startupCommand) : std::nullopt);
+        Platform::ShowFirstTime(
+            Platform::FirstShowingOf(c.startupCommand),
+            [&](int command) { system.Show(command); }, [&] { return system.Shown(); });
+        EXPECT_EQ(system.Shown(), c.shown);
+        EXPECT_LE(system.Calls(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupCommands, FirstShowingOnWindows,
+    testing::Values(StartCase{"Hide", SW_HIDE, ShownAs::Normal},
+                    StartCase{"Normal", SW_SHOWNORMAL, ShownAs::Normal},
+                    StartCase{"Minimized", SW_SHOWMINIMIZED, ShownAs::Normal},
+                    StartCase{"Maximized", SW_SHOWMAXIMIZED, ShownAs::Maximized},
+                    StartCase{"NoActivate", SW_SHOWNOACTIVATE, ShownAs::Normal},
+                    StartCase{"Show", SW_SHOW, ShownAs::Normal},
+                    StartCase{"Minimize", SW_MINIMIZE, ShownAs::Normal},
+                    StartCase{"MinimizedWithoutActivation", SW_SHOWMINNOACTIVE,
+                              ShownAs::Minimized},
+                    StartCase{"ShowNa", SW_SHOWNA, ShownAs::Normal},
+                    StartCase{"Restore", SW_RESTORE, ShownAs::Normal},
+                    StartCase{"ForceMinimize", WindowSystem::ForceMinimize, ShownAs::Normal}),
+    [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+TEST(FirstShowingOnWindows, AWindowThatShowsAsAskedIsShownOnce) {
+    WindowSystem system(std::nullopt);
+    Platform::ShowFirstTime(
+        Platform::FirstShowing::Maximized, [&](int command) { system.Show(command); },
+        [&] { return system.Shown(); });
+    EXPECT_EQ(system.Calls(), 1) << "a second command would show the window twice";
+}
 
 struct TextCase {
     const char* name;

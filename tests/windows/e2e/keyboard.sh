@@ -2,7 +2,9 @@
 # The keyboard alone: Tab and Shift+Tab move the focus through the controls in tab order
 # (pane, button, memo), each key going to the browser control first, which may use it to move
 # through its page; Space on the button loads the memo's text. The stand-in control uses no
-# keys and logs the ones it is offered.
+# keys and logs the ones it is offered. The focus entering the pane gives the control its user
+# interface, at its page's first part going forward and its last going back, and the focus
+# leaving takes it back.
 source "$(dirname "$0")/lib.sh"
 : "${STANDIN:?STANDIN must name standin-browser.dll}"
 
@@ -12,11 +14,30 @@ start_program HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")" \
   HTMLMEMO_STANDIN_OUTPUT="$(winepath -w "$WORK/loaded.html")"
 wait_window Form1 >/dev/null
 
+# entered: where the control last took the user interface; active: whether it has it now.
+entered() { grep '^UIActivate ' "$log" | tail -n 1 | cut -d' ' -f2; }
+active() {
+  [ "$(grep -c '^UIActivate ' "$log")" -gt "$(grep -c '^UIDeactivate' "$log")" ] && echo yes || echo no
+}
+# expect_ui ENTERED ACTIVE: waits for the control's user interface to be so.
+expect_ui() {
+  local deadline=$((SECONDS + 10))
+  until [ "$(entered)" = "$1" ] && [ "$(active)" = "$2" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the control's user interface is '$(entered)' active $(active), not '$1' active $2"
+    sleep 0.2
+  done
+}
+
 wmctrl -a Form1
-# The first control in tab order has the focus when the window comes up.
+# The first control in tab order has the focus when the window comes up, and the control has
+# its user interface, entered at the page's first part.
 expect_focus OleControlSite
+expect_ui first yes
+grep -A1 '^UIActivate ' "$log" | grep -q '^SetActiveObject' ||
+  fail "the control took its user interface without the frame's active object"
 xdotool key Tab
 expect_focus Button
+expect_ui first no
 grep -qx 'Key 9' "$log" || fail "the pane's control was not offered the Tab first"
 offered=$(grep -cx 'Key 9' "$log")
 xdotool key Tab
@@ -24,10 +45,19 @@ expect_focus Edit
 [ "$(grep -cx 'Key 9' "$log")" = "$offered" ] || fail "a Tab in the memo went to the pane's control"
 xdotool key Tab
 expect_focus OleControlSite
+expect_ui first yes
 xdotool key shift+Tab
 expect_focus Edit
+expect_ui first no
 xdotool key shift+Tab
 expect_focus Button
+# Back into the pane: at the page's last part.
+xdotool key shift+Tab
+expect_focus OleControlSite
+expect_ui last yes
+xdotool key Tab
+expect_focus Button
+expect_ui last no
 xdotool key space
 deadline=$((SECONDS + 10))
 until grep -q '^Load ' "$log"; do

@@ -68,6 +68,16 @@ inspect() {
   fi
 }
 
+# styles TITLE: what inspect-window.exe --styles tells about the window: its handle, owner and
+# styles and its controls' (see its source). A failure of the tool, or no such window, fails.
+styles() {
+  local lines status=0
+  lines=$(wine "$INSPECT" "$1" --styles 2>"$WORK/inspect.err" | tr -d '\r') || status=$?
+  [ "$status" = 0 ] && [[ $lines == "window "* ]] ||
+    fail "inspect-window --styles failed ($status): $lines $(cat "$WORK/inspect.err")"
+  echo "$lines"
+}
+
 # control_text TITLE CLASS: the text of the window's first control of that class that has one,
 # byte for byte.
 control_text() {
@@ -171,4 +181,21 @@ other_windows() {
     titles=$(grep -vxF "$title" <<<"$titles" || true)
   done
   echo "$titles" | sed '/^$/d'
+}
+
+# check_rows MESSAGE ROW...: each row is "what it checks|a shell condition", evaluated here;
+# every row is printed as ok or FAIL, and the test fails with MESSAGE when one did.
+check_rows() {
+  local message=$1 row what check failed=0
+  shift
+  for row in "$@"; do
+    what=${row%%|*} check=${row#*|}
+    if eval "$check"; then
+      echo "ok: $what"
+    else
+      echo "FAIL: $what ($check)" >&2
+      failed=1
+    fi
+  done
+  [ "$failed" = 0 ] || fail "$message"
 }

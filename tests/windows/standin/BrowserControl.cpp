@@ -3,6 +3,7 @@
 #include "Recording.h"
 
 #include <exdisp.h>
+#include <mshtmhst.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -36,6 +37,49 @@ std::string RectText(const RECT& rect) {
     return text;
 }
 
+std::string HexText(unsigned long long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", value);
+    return text;
+}
+
+// What the system's control asks of its host once it has a site: the host's UI flags, whether
+// the host shows a context menu of its own, and whether it takes commands such as the
+// script-error box (IOleCommandTarget).
+void AskHost(IOleClientSite* site) {
+    IDocHostUIHandler* host = nullptr;
+    if (FAILED(site->QueryInterface(__uuidof(IDocHostUIHandler), reinterpret_cast<void**>(&host))) ||
+        host == nullptr) {
+        LogLine("HostInfo none");
+    } else {
+        DOCHOSTUIINFO info{};
+        info.cbSize = sizeof info;
+        const HRESULT answered = host->GetHostInfo(&info);
+        LogLine("HostInfo " + HexText(static_cast<unsigned long>(answered)) + " " +
+                HexText(info.dwFlags) + " " + std::to_string(info.dwDoubleClick));
+        POINT where{0, 0};
+        const HRESULT menu = host->ShowContextMenu(CONTEXT_MENU_DEFAULT, &where, nullptr, nullptr);
+        LogLine("ShowContextMenu " + HexText(static_cast<unsigned long>(menu)));
+        host->Release();
+    }
+    IOleCommandTarget* commands = nullptr;
+    if (SUCCEEDED(site->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&commands))) &&
+        commands != nullptr) {
+        LogLine("CommandTarget offered");
+        commands->Release();
+    } else {
+        LogLine("CommandTarget none");
+    }
+}
+
+// A window handle as the tests' inspection tool writes it.
+std::string HandleText(HWND window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    return text;
+}
+
 const VARIANT& Dereferenced(const VARIANT& argument) {
     if (argument.vt == (VT_VARIANT | VT_BYREF) && argument.pvarVal != nullptr) {
         return *argument.pvarVal;
@@ -63,6 +107,7 @@ BrowserControl::~BrowserControl() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
+    Drop(frame_);
     Drop(inPlaceSite_);
     Drop(site_);
     ReleaseDocument();
@@ -183,6 +228,7 @@ HRESULT STDMETHODCALLTYPE BrowserControl::SetClientSite(IOleClientSite* site) {
     LogLine(site != nullptr ? "SetClientSite" : "SetClientSite null");
     if (site != nullptr) {
         site->AddRef();
+        AskHost(site);
     }
     Drop(site_);
     site_ = site;
@@ -233,15 +279,19 @@ HRESULT STDMETHODCALLTYPE BrowserControl::GetClipboardData(DWORD, IDataObject** 
     return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG,
-                                                 HWND parent, LPCRECT position) {
+HRESULT STDMETHODCALLTYPE BrowserControl::DoVerb(LONG verb, LPMSG message, IOleClientSite* site,
+                                                 LONG, HWND parent, LPCRECT position) {
     LogLine("DoVerb " + std::to_string(verb));
     switch (verb) {
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
-    case OLEIVERB_UIACTIVATE:
     case OLEIVERB_INPLACEACTIVATE:
+        // In place only: the user interface waits until it is asked for.
         return Activate(site, parent, position);
+    case OLEIVERB_UIACTIVATE: {
+        const HRESULT active = Activate(site, parent, position);
+        return FAILED(active) ? active : ActivateUserInterface(message);
+    }
     case OLEIVERB_HIDE:
         if (window_ != nullptr) {
             ShowWindow(window_, SW_HIDE);
@@ -293,6 +343,14 @@ HRESULT BrowserControl::Activate(IOleClientSite* site, HWND parent, LPCRECT posi
     if (SUCCEEDED(result)) {
         result =
             inPlaceSite->GetWindowContext(&frame, &document, &sitePosition, &siteClip, &frameInfo);
+    }
+    if (SUCCEEDED(result)) {
+        // The window that owns the control's own dialogs and that EnableModeless disables.
+        HWND frameWindow = nullptr;
+        if (frame == nullptr || FAILED(frame->GetWindow(&frameWindow))) {
+            frameWindow = nullptr;
+        }
+        LogLine("FrameWindow " + HandleText(frameWindow) + " " + HandleText(frameInfo.hwndFrame));
         Drop(frame);
         Drop(document);
     }
@@ -327,6 +385,37 @@ HRESULT BrowserControl::Activate(IOleClientSite* site, HWND parent, LPCRECT posi
     }
     inPlaceSite_ = inPlaceSite;
     LogLine("Activated " + RectText(rect));
+    return S_OK;
+}
+
+HRESULT BrowserControl::ActivateUserInterface(const MSG* message) {
+    // The Tab key that brought the focus says where it enters: with Shift, at the page's last
+    // part; anything else, at its first.
+    const bool tab = message != nullptr && message->message == WM_KEYDOWN &&
+                     message->wParam == VK_TAB;
+    const bool last = tab && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    LogLine(std::string("UIActivate ") + (last ? "last" : "first") + (tab ? " tab" : ""));
+    if (frame_ == nullptr) {
+        HRESULT result = inPlaceSite_->OnUIActivate();
+        if (FAILED(result)) {
+            return result;
+        }
+        IOleInPlaceUIWindow* document = nullptr;
+        RECT position{};
+        RECT clip{};
+        OLEINPLACEFRAMEINFO frameInfo{};
+        frameInfo.cb = sizeof frameInfo;
+        result = inPlaceSite_->GetWindowContext(&frame_, &document, &position, &clip, &frameInfo);
+        Drop(document);
+        if (FAILED(result) || frame_ == nullptr) {
+            LogLine("UIActivate without a frame");
+            inPlaceSite_->OnUIDeactivate(FALSE);
+            return FAILED(result) ? result : E_UNEXPECTED;
+        }
+        frame_->SetActiveObject(static_cast<IOleInPlaceActiveObject*>(this), L"stand-in browser");
+        LogLine("SetActiveObject");
+    }
+    SetFocus(window_);
     return S_OK;
 }
 
@@ -427,6 +516,8 @@ HRESULT STDMETHODCALLTYPE BrowserControl::InPlaceDeactivate() {
     if (window_ == nullptr && inPlaceSite_ == nullptr) {
         return S_OK;
     }
+    // The user interface goes first, as OLE has it.
+    UIDeactivate();
     LogLine("InPlaceDeactivate");
     if (window_ != nullptr) {
         DestroyWindow(window_);
@@ -442,6 +533,15 @@ HRESULT STDMETHODCALLTYPE BrowserControl::InPlaceDeactivate() {
 }
 
 HRESULT STDMETHODCALLTYPE BrowserControl::UIDeactivate() {
+    if (frame_ == nullptr) {
+        return S_OK;
+    }
+    LogLine("UIDeactivate");
+    frame_->SetActiveObject(nullptr, nullptr);
+    Drop(frame_);
+    if (inPlaceSite_ != nullptr) {
+        inPlaceSite_->OnUIDeactivate(FALSE);
+    }
     return S_OK;
 }
 

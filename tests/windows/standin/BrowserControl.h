@@ -94,6 +94,9 @@ private:
     ~BrowserControl();
 
     HRESULT Activate(IOleClientSite* site, HWND parent, LPCRECT position);
+    // Takes the user interface, as OLEIVERB_UIACTIVATE asks: the site's OnUIActivate, the
+    // frame's active object, the focus at the page's first or last part.
+    HRESULT ActivateUserInterface(const MSG* message);
     HRESULT Navigate(DISPPARAMS* parameters, UINT* argumentError);
     HRESULT GetDocument(DISPPARAMS* parameters, VARIANT* result);
     void ReleaseDocument();
@@ -104,6 +107,8 @@ private:
     LONG references_ = 1;
     IOleClientSite* site_ = nullptr;
     IOleInPlaceSite* inPlaceSite_ = nullptr;
+    // The frame while the control has the user interface.
+    IOleInPlaceFrame* frame_ = nullptr;
     HWND window_ = nullptr;
     SIZEL extent_;
     Document* document_ = nullptr;

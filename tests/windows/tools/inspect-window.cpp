@@ -5,13 +5,21 @@
 // usage: inspect-window TITLE              one line for the window, one for each control
 //        inspect-window TITLE --text CLASS the text of the first control of that class that
 //                                          has one
+//        inspect-window TITLE --styles     the window's handle, owner and styles, and its
+//                                          controls' (see below)
 //
 // Lines (screen coordinates, which are the X display's under Wine):
 //   window CLASS LEFT TOP WIDTH HEIGHT client LEFT TOP WIDTH HEIGHT hscroll 0|1 vscroll 0|1
 //          state normal|maximized|minimized
 //   child CLASS LEFT TOP WIDTH HEIGHT visible 0|1 focus 0|1 [top-line N]
-// where an edit control also tells the first of its lines in view.
-// When no such window is there, it prints "no window" and ends with exit code 3, so that a
+// where an edit control also tells the first of its lines in view. With --styles (handles and
+// styles in hexadecimal, handles as 0x0 for none):
+//   window HANDLE style STYLE exstyle EXSTYLE owner HANDLE
+//   owner HANDLE style STYLE exstyle EXSTYLE visible 0|1 owner HANDLE title TITLE
+//                                     (when it has an owner: that one, and its own owner)
+//   child CLASS HANDLE style STYLE exstyle EXSTYLE
+// A window counts when it shows and either has a size or is minimised. When no such window is
+// there, it prints "no window" and ends with exit code 3, so that a
 // test can tell the answer from a failure of the tool (or of Wine) to run at all.
 #include <windows.h>
 
@@ -40,7 +48,12 @@ BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM data) {
     auto* search = reinterpret_cast<Search*>(data);
     char title[512] = {};
     GetWindowTextA(hwnd, title, sizeof title);
-    if (std::strcmp(title, search->title) == 0 && IsWindowVisible(hwnd)) { // minimised too
+    // Shown, minimised too; a window of no size that is not minimised is nothing anyone
+    // sees, as the application's window, which carries the task-bar button, and its title.
+    RECT place{};
+    GetWindowRect(hwnd, &place);
+    const bool seen = IsIconic(hwnd) || (place.right > place.left && place.bottom > place.top);
+    if (std::strcmp(title, search->title) == 0 && IsWindowVisible(hwnd) && seen) {
         search->found = hwnd;
         return FALSE;
     }
@@ -66,9 +79,42 @@ HWND FocusOf(HWND window) {
 
 } // namespace
 
+// A handle as the stand-in control's log writes it.
+std::string HandleText(HWND window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    return text;
+}
+
+void PrintStyles(HWND window) {
+    const HWND owner = GetWindow(window, GW_OWNER);
+    std::printf("window %s style 0x%lx exstyle 0x%lx owner %s\n", HandleText(window).c_str(),
+                static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+                static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)),
+                HandleText(owner).c_str());
+    if (owner != nullptr) {
+        char title[512] = {};
+        GetWindowTextA(owner, title, sizeof title);
+        std::printf("owner %s style 0x%lx exstyle 0x%lx visible %d owner %s title %s\n",
+                    HandleText(owner).c_str(),
+                    static_cast<unsigned long>(GetWindowLongA(owner, GWL_STYLE)),
+                    static_cast<unsigned long>(GetWindowLongA(owner, GWL_EXSTYLE)),
+                    IsWindowVisible(owner) ? 1 : 0, HandleText(GetWindow(owner, GW_OWNER)).c_str(),
+                    title);
+    }
+    for (HWND child : ChildrenOf(window)) {
+        std::printf("child %s %s style 0x%lx exstyle 0x%lx\n", ClassOf(child).c_str(),
+                    HandleText(child).c_str(),
+                    static_cast<unsigned long>(GetWindowLongA(child, GWL_STYLE)),
+                    static_cast<unsigned long>(GetWindowLongA(child, GWL_EXSTYLE)));
+    }
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--text") == 0)) {
-        std::fprintf(stderr, "usage: inspect-window TITLE [--text CLASS]\n");
+    const bool styles = argc == 3 && std::strcmp(argv[2], "--styles") == 0;
+    if (argc != 2 && !styles && !(argc == 4 && std::strcmp(argv[2], "--text") == 0)) {
+        std::fprintf(stderr, "usage: inspect-window TITLE [--text CLASS | --styles]\n");
         return 2;
     }
     // In the screen's own pixels, as the program (aware of the desktop's pixels per inch)
@@ -82,6 +128,10 @@ int main(int argc, char** argv) {
     }
     const HWND window = search.found;
 
+    if (styles) {
+        PrintStyles(window);
+        return 0;
+    }
     if (argc == 4) {
         for (HWND child : ChildrenOf(window)) {
             // WM_GETTEXT crosses processes: the system copies the text over.

@@ -123,6 +123,9 @@ void RequestClose(TCustomForm& form);
 // Asks the window manager itself, from outside the program, to close the window, as a task
 // bar's Close does; false when the request could not be made.
 bool CloseFromWindowManager(TCustomForm& form);
+// What Close on the program's task-bar button sends, where the button belongs to the
+// application rather than to the form; false when the request could not be made.
+bool CloseFromTaskBar(TCustomForm& form);
 
 enum class Key { Tab, Return, Escape, Space, C };
 // Presses and releases the key in the form's window, as the keyboard would deliver it: to the

@@ -303,6 +303,11 @@ bool CloseFromWindowManager(TCustomForm& form) {
     return std::system(command.c_str()) == 0;
 }
 
+bool CloseFromTaskBar(TCustomForm& form) {
+    // The form's window carries the task-bar entry: the task bar asks the window manager.
+    return CloseFromWindowManager(form);
+}
+
 void SendKey(TCustomForm& form, Key key, bool shift) {
     guint keyval = 0;
     switch (key) {

@@ -285,7 +285,10 @@ bool IsMaximized(TCustomForm& form) {
 }
 
 bool IsMinimized(TCustomForm& form) {
-    return IsIconic(WindowOf(form)) != FALSE;
+    // Minimised to the task-bar button, the form hides and the application's window is
+    // minimised.
+    return IsIconic(WindowOf(form)) ||
+           (!IsWindowVisible(WindowOf(form)) && IsIconic(Platform::ApplicationWindow()));
 }
 
 std::string TitleOf(TCustomForm& form) {
@@ -293,8 +296,8 @@ std::string TitleOf(TCustomForm& form) {
 }
 
 std::optional<std::string> ProgramDisplayName() {
-    // FIXME: no window carries the application's title: the task bar shows each window's own.
-    return std::nullopt;
+    // The task bar shows the title of the window that carries the program's button.
+    return Utf8Of(WindowTextOf(Platform::ApplicationWindow()));
 }
 
 bool ShowAndWait(TCustomForm& form) {
@@ -340,6 +343,13 @@ void RequestClose(TCustomForm& form) {
 bool CloseFromWindowManager(TCustomForm& form) {
     // Wine hands the window manager's close request to the window as this.
     return PostMessageA(WindowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
+}
+
+bool CloseFromTaskBar(TCustomForm& form) {
+    // The button is the application window's, which owns the form.
+    const HWND button = GetWindow(WindowOf(form), GW_OWNER);
+    return button == Platform::ApplicationWindow() &&
+           PostMessageA(button, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
 }
 
 void SendKey(TCustomForm& form, Key key, bool shift) {
@@ -529,7 +539,9 @@ std::optional<int> SystemTextHeightOf(const char* fontName, int pixels) {
 
 IconImage ApplicationIconImage() {
     IconImage image;
-    const HICON icon = Platform::ApplicationIcon();
+    // The icon of the window that carries the program's task-bar button.
+    const auto icon = reinterpret_cast<HICON>(
+        SendMessageA(Platform::ApplicationWindow(), WM_GETICON, ICON_BIG, 0));
     image.isSystemDefault = icon == LoadIconA(nullptr, IDI_APPLICATION);
     ICONINFO info{};
     if (!GetIconInfo(icon, &info)) {
@@ -647,7 +659,9 @@ bool MessageBoxAnswerer::Poll() {
     // over none, takes no input while it shows.
     seen_.modal = seen_.owner != nullptr ? !IsWindowEnabled(seen_.owner) : true;
     for (const HWND other : ShownTopLevelWindows()) {
-        if (other != box && IsWindowEnabled(other)) {
+        // The application's window has no size: nobody reaches it but through the task-bar
+        // button, which activates the window it owns that was last active, the box.
+        if (other != box && other != Platform::ApplicationWindow() && IsWindowEnabled(other)) {
             seen_.modal = false;
         }
     }
