@@ -25,6 +25,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
 TApplication::~TApplication() {
     DestroyComponents();
     Platform::SetFormHost(nullptr);
+    Platform::ReleaseApplicationWindow();
 }
 
 void TApplication::SetTitle(const AnsiString& title) {

@@ -29,6 +29,11 @@ void SetProgramDisplayName(const AnsiString& name);
 // resource was used.
 bool LoadApplicationIcon(const char* resourceName);
 
+// Lets go of what the toolkit keeps for the application object, as that object goes: on
+// Windows, the window that carries the program's task-bar button. A later application object
+// starts with none.
+void ReleaseApplicationWindow();
+
 // Well-formed UTF-8 text with every letter in lower case, as the system's own text functions
 // lower it.
 std::string LowerCaseUtf8(std::string_view utf8);

@@ -54,6 +54,10 @@ void SetProgramDisplayName(const AnsiString& name) {
     }
 }
 
+void ReleaseApplicationWindow() {
+    // The desktop makes the program's entry from its windows; there is no window of its own.
+}
+
 bool LoadApplicationIcon(const char* resourceName) {
     if (const std::optional<std::string> data = FindResourceData(resourceName)) {
         try {

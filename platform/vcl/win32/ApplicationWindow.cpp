@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 #include "vcl/Application.h"
 #include "vcl/SignalGuard.h"
+#include "vcl/Toolkit.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <algorithm>
@@ -87,6 +88,7 @@ LRESULT CALLBACK ApplicationProcedure(HWND hwnd, UINT message, WPARAM wParam, LP
         break;
     case WM_NCDESTROY:
         applicationWindow = nullptr;
+        hiddenForms.clear();
         break;
     default:
         break;
@@ -119,6 +121,12 @@ HWND ApplicationWindow() {
         SetIcons();
     }
     return applicationWindow;
+}
+
+void ReleaseApplicationWindow() {
+    if (applicationWindow != nullptr) {
+        DestroyWindow(applicationWindow);
+    }
 }
 
 void SetApplicationWindowTitle(const std::string& title) {

@@ -58,7 +58,7 @@ HICON ApplicationIcon();
 // The application's window (ApplicationWindow.cpp): it has no size, so nobody sees it, and it
 // carries the program's task-bar button, with the application's title and icon. It owns every
 // form, so that no form has a button of its own; Close on the button closes the main form.
-// Made when first asked for.
+// Made when first asked for; it goes with the application object (ReleaseApplicationWindow).
 HWND ApplicationWindow();
 void SetApplicationWindowTitle(const std::string& title);
 void SetApplicationWindowIcon(HICON icon);

@@ -118,14 +118,24 @@ class CloseFromOutside : public VclTest, public testing::WithParamInterface<Clos
 TEST_P(CloseFromOutside, EndsTheLoopAndTheWindowStays) {
     ASSERT_TRUE(RunUntil(HasWindowManager));
     TForm1* form = CreateMainForm();
+    // The request goes once the form is on screen; a form that never comes ends the loop.
+    bool asked = false;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
     Timer closer(20ms, [&] {
+        if (std::chrono::steady_clock::now() > deadline) {
+            Application->Terminate();
+            return false;
+        }
         if (!IsOnScreen(*form)) {
             return true;
         }
         EXPECT_TRUE(GetParam().close(*form));
+        asked = true;
         return false;
     });
     Application->Run();
+    ASSERT_TRUE(asked) << "the form never came on screen: showing " << IsShowing(*form)
+                       << ", minimised " << IsMinimized(*form);
     EXPECT_TRUE(Application->GetTerminated());
     EXPECT_TRUE(IsOnScreen(*form)) << "the window stays until the teardown";
     Platform::RunExitProcs();
