@@ -1,10 +1,10 @@
 #!/bin/bash
 # The keyboard alone: Tab and Shift+Tab move the focus through the controls in tab order
 # (pane, button, memo), each key going to the browser control first, which may use it to move
-# through its page; Space on the button loads the memo's text. The stand-in control uses no
-# keys and logs the ones it is offered. The focus entering the pane gives the control its user
-# interface, at its page's first part going forward and its last going back, and the focus
-# leaving takes it back.
+# through its page; Space on the button clicks it, and the second click loads the memo's text.
+# The stand-in control uses no keys and logs the ones it is offered. The focus entering the
+# pane gives the control its user interface, at its page's first part going forward and its
+# last going back, and the focus leaving takes it back.
 source "$(dirname "$0")/lib.sh"
 : "${STANDIN:?STANDIN must name standin-browser.dll}"
 
@@ -58,12 +58,20 @@ expect_ui last yes
 xdotool key Tab
 expect_focus Button
 expect_ui last no
+# wait_log PATTERN WHAT: waits for a line of the log that matches the regular expression.
+wait_log() {
+  local deadline=$((SECONDS + 10))
+  until grep -q -- "$1" "$log"; do
+    [ $SECONDS -lt $deadline ] || fail "$2"
+    sleep 0.2
+  done
+}
+# The first click finds no document, the navigation it starts ends later, and the next click
+# loads into the document that navigation made.
 xdotool key space
-deadline=$((SECONDS + 10))
-until grep -q '^Load ' "$log"; do
-  [ $SECONDS -lt $deadline ] || fail "Space on the button loaded nothing"
-  sleep 0.2
-done
+wait_log '^NavigateComplete ' "Space on the button did not navigate"
+xdotool key space
+wait_log '^Load ' "Space on the button loaded nothing"
 wmctrl -c Form1
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after closing the window"

@@ -1,8 +1,12 @@
 #!/bin/bash
 # The loading path, with a stand-in for the browser control registered under its class: each
-# click hands the memo's text, in the prefix's ANSI code page, to the document's
-# IPersistStreamInit::Load, which the stand-in writes to a file. A Load that fails shows the
-# message loop's error box, and the next click works.
+# click navigates to about:blank and, without waiting for the navigation, which the control
+# ends later from its messages, hands the memo's text, in the prefix's ANSI code page, to
+# IPersistStreamInit::Load of the document the control holds at that moment, which the
+# stand-in writes to a file. So the first click finds no document and loads nothing, and each
+# later one loads into the document of the navigation before. A Load that fails shows the
+# message loop's error box, and the next click works. The program listens to the control's
+# events from its set-up until before it closes the control.
 #
 # usage: stand-in-loading.sh CODE_PAGE   (1252 or 936: the locale Wine takes it from is set)
 source "$(dirname "$0")/lib.sh"
@@ -19,17 +23,47 @@ acp=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP
 [ "$acp" = "$1" ] || fail "the prefix's ANSI code page is $acp, not $1"
 
 output=$WORK/loaded.html
+log=$WORK/calls.log
 stand_in=(HTMLMEMO_STANDIN_OUTPUT="$(winepath -w "$output")"
-          HTMLMEMO_STANDIN_LOG="$(winepath -w "$WORK/calls.log")")
+          HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")")
+
+# log_lines PATTERN: the stand-in's log lines that match the extended regular expression; a
+# log grep can't read fails the test rather than reading as "none".
+log_lines() {
+  local status=0
+  grep -E -- "$1" "$log" || status=$?
+  [ "$status" -le 1 ] || fail "grep could not read $log"
+}
+
+# wait_lines PATTERN N WHAT: waits until the log has N lines that match.
+wait_lines() {
+  local deadline=$((SECONDS + 30))
+  until [ -f "$log" ] && [ "$(log_lines "$1" | wc -l)" -ge "$2" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$3: $(tail -n 5 "$log" 2>/dev/null)"
+    sleep 0.2
+  done
+}
+
+# line_number PATTERN: the number of the log's first line that matches the extended regular
+# expression; 0 when none does.
+line_number() {
+  local lines status=0
+  lines=$(grep -nE -- "$1" "$log") || status=$?
+  [ "$status" -le 1 ] || fail "grep could not read $log"
+  lines=$(head -n 1 <<<"$lines" | cut -d: -f1)
+  echo "${lines:-0}"
+}
 
 # loads_after_click N: clicks, and waits until the stand-in has seen N loads.
 loads_after_click() {
   click_control Form1 Button
-  local deadline=$((SECONDS + 30))
-  until [ "$(grep -c '^Load ' "$WORK/calls.log" 2>/dev/null || true)" -ge "$1" ]; do
-    [ $SECONDS -lt $deadline ] || fail "no load after the click"
-    sleep 0.2
-  done
+  wait_lines '^Load ' "$1" "no load after the click"
+}
+
+# navigated_after_click N: clicks, and waits until the control has ended its Nth navigation.
+navigated_after_click() {
+  click_control Form1 Button
+  wait_lines '^NavigateComplete ' "$1" "the click's navigation did not end"
 }
 
 # same_as_memo: the memo holds the clock page in the code page, and the loaded bytes are its
@@ -45,24 +79,64 @@ same_as_memo() {
 
 start_program "${stand_in[@]}"
 wait_window Form1 >/dev/null
-for click in 1 2; do
+# Three clicks, each after the navigation of the one before has ended: the first finds no
+# document; the others load into the one the navigation before made, each replacing what the
+# one before wrote.
+for click in 1 2 3; do
   rm -f "$output"
-  loads_after_click $click
-  same_as_memo
+  navigated_after_click $click
+  if [ $click = 1 ]; then
+    [ ! -e "$output" ] || fail "the first click loaded something"
+  else
+    same_as_memo
+  fi
 done
-grep -q '^Navigate about:blank' "$WORK/calls.log" || fail "the click did not navigate"
 wmctrl -c Form1
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after closing the window"
-# At the end the control is closed, let go of its site, and released for good, while OLE is
-# still there to unload it.
-[ "$(grep -E '^(Close|SetClientSite null|Destroyed)' "$WORK/calls.log" | cut -d' ' -f1-2 | tr '\n' ,)" = \
-  "Close 1,SetClientSite null,Destroyed," ] || fail "the control was not closed and released: $(tail -n 5 "$WORK/calls.log")"
 
-# The first Load fails: the message loop's box says so, and the program goes on.
-rm -f "$output" "$WORK/calls.log"
+# The clicks' calls and the navigations' ends, in order, up to the program's end: each click
+# navigates and at once reads the document the control holds then, and loads into it when
+# there is one; the navigation ends after the click, and nothing reads or loads after that.
+# Load's number is the memo's bytes and the block's closing zero byte.
+click_calls=("Navigate about:blank" "Document none" "NavigateComplete about:blank")
+for _ in 2 3; do
+  click_calls+=("Navigate about:blank" "Document" "InitNew" "Load $((expected + 1))"
+                "NavigateComplete about:blank")
+done
+calls=$(log_lines '^(Navigate|NavigateComplete|Document|InitNew|Load)( |$)')
+[ "$calls" = "$(printf '%s\n' "${click_calls[@]}")" ] ||
+  fail "the clicks' calls were not in the order of a click that does not wait: $(tr '\n' , <<<"$calls")"
+
+# The program listens to the control's events once from its set-up, with its site and its
+# stored data, until it has taken the control out of its place, and stops before it closes
+# it; then the control is closed, let go of its site, and released for good, while OLE is still
+# there to unload it.
+advises=$(log_lines '^Advise ') unadvises=$(log_lines '^Unadvise ')
+cookie=${advises#Advise }
+advised=$(line_number '^Advise ') unadvised=$(line_number '^Unadvise ')
+site_set=$(line_number '^SetClientSite$') data_loaded=$(line_number '^ControlData ')
+navigated=$(line_number '^Navigate ') deactivated=$(line_number '^InPlaceDeactivate$')
+closed=$(line_number '^Close ')
+teardown=$(log_lines '^(Close|SetClientSite null|Destroyed)' | cut -d' ' -f1-2 | tr '\n' ,)
+rows=(
+  "the events were advised once, with a cookie|[[ \$advises =~ ^Advise\ [1-9][0-9]*\$ ]]"
+  "and unadvised once, with that cookie|[ \"\$unadvises\" = \"Unadvise \$cookie\" ]"
+  "the advice came after the site was set|(( site_set > 0 && site_set < advised ))"
+  "and after the stored data was loaded|(( data_loaded > 0 && data_loaded < advised ))"
+  "and before the first navigation|(( advised < navigated ))"
+  "the unadvice came after the in-place deactivation|(( deactivated > 0 && deactivated < unadvised ))"
+  "and before Close|(( unadvised > 0 && unadvised < closed ))"
+  "at the end Close, the site let go and the last release, in that order|[ \"\$teardown\" = 'Close 1,SetClientSite null,Destroyed,' ]"
+)
+check_rows "the control's events and teardown were not as the table says: $(tail -n 8 "$log")" "${rows[@]}"
+
+# The first Load fails: the message loop's box says so, and the program goes on. The first
+# click only navigates; the second loads.
+rm -f "$output" "$log"
 start_program "${stand_in[@]}" HTMLMEMO_STANDIN_FAIL_LOADS=1
 wait_window Form1 >/dev/null
+navigated_after_click 1
 click_control Form1 Button
 wait_window htmlmemo >/dev/null
 text=$(control_text htmlmemo Static | tr -d "\r")
@@ -70,6 +144,7 @@ text=$(control_text htmlmemo Static | tr -d "\r")
 [ "$text" = "$(error_text 80004005)" ] || fail "the box says '$text'"
 click_control htmlmemo Button || fail "the box stayed"
 [ ! -e "$output" ] || fail "the failed load wrote something"
+wait_lines '^NavigateComplete ' 2 "the failing click's navigation did not end"
 loads_after_click 2
 same_as_memo
 wmctrl -c Form1

@@ -3,7 +3,9 @@
 #include "Recording.h"
 
 #include <exdisp.h>
+#include <exdispid.h>
 #include <mshtmhst.h>
+#include <olectl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -15,6 +17,10 @@ namespace Standin {
 namespace {
 
 constexpr wchar_t WindowClassName[] = L"HtmlmemoStandinBrowser";
+constexpr wchar_t MessageWindowClassName[] = L"HtmlmemoStandinBrowserMessages";
+
+// Posted to the message window by Navigate; wParam is the navigation's number.
+constexpr UINT NavigationEnds = WM_APP + 1;
 
 // Member ids of the browser's automation interface.
 constexpr DISPID NavigateId = 104;
@@ -28,6 +34,7 @@ constexpr DWORD MiscStatus = OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT |
                              OLEMISC_CANTLINKINSIDE;
 
 bool classRegistered = false;
+bool messageClassRegistered = false;
 
 std::string RectText(const RECT& rect) {
     char text[80];
@@ -98,7 +105,9 @@ void Drop(T*& pointer) {
 
 } // namespace
 
-BrowserControl::BrowserControl() : extent_(DefaultExtent) {
+BrowserControl::BrowserControl()
+    : extent_(DefaultExtent), events_(static_cast<IConnectionPointContainer&>(*this)),
+      keepTabs_(NumberSetting(L"HTMLMEMO_STANDIN_KEEP_TABS")) {
     ModuleAddRef();
     LogLine("Created");
 }
@@ -107,6 +116,7 @@ BrowserControl::~BrowserControl() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
+    DestroyMessageWindow();
     Drop(frame_);
     Drop(inPlaceSite_);
     Drop(site_);
@@ -116,8 +126,16 @@ BrowserControl::~BrowserControl() {
 }
 
 bool BrowserControl::RegisterWindowClass() {
+    if (!messageClassRegistered) {
+        WNDCLASSEXW messageClass{};
+        messageClass.cbSize = sizeof messageClass;
+        messageClass.lpfnWndProc = MessageWindowProcedure;
+        messageClass.hInstance = ModuleInstance();
+        messageClass.lpszClassName = MessageWindowClassName;
+        messageClassRegistered = RegisterClassExW(&messageClass) != 0;
+    }
     if (classRegistered) {
-        return true;
+        return messageClassRegistered;
     }
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -127,13 +145,47 @@ bool BrowserControl::RegisterWindowClass() {
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = WindowClassName;
     classRegistered = RegisterClassExW(&windowClass) != 0;
-    return classRegistered;
+    return classRegistered && messageClassRegistered;
 }
 
 void BrowserControl::UnregisterWindowClass() {
     if (classRegistered) {
         UnregisterClassW(WindowClassName, ModuleInstance());
         classRegistered = false;
+    }
+    if (messageClassRegistered) {
+        UnregisterClassW(MessageWindowClassName, ModuleInstance());
+        messageClassRegistered = false;
+    }
+}
+
+LRESULT CALLBACK BrowserControl::MessageWindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                        LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<BrowserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == NavigationEnds && self != nullptr) {
+        self->CompleteNavigation(wParam);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        if (self != nullptr && self->messageWindow_ == window) {
+            self->messageWindow_ = nullptr;
+        }
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void BrowserControl::DestroyMessageWindow() {
+    // A navigation still pending ends with the window: its message goes with it.
+    navigationPending_ = false;
+    if (messageWindow_ != nullptr) {
+        DestroyWindow(messageWindow_);
+        messageWindow_ = nullptr;
     }
 }
 
@@ -199,11 +251,13 @@ HRESULT STDMETHODCALLTYPE BrowserControl::QueryInterface(REFIID riid, void** obj
         *object = static_cast<IOleInPlaceActiveObject*>(this);
     } else if (riid == IID_IPersistStreamInit || riid == IID_IPersist) {
         *object = static_cast<IPersistStreamInit*>(this);
+    } else if (riid == IID_IConnectionPointContainer) {
+        *object = static_cast<IConnectionPointContainer*>(this);
     } else if (riid == IID_IDispatch) {
         *object = static_cast<IDispatch*>(this);
     } else {
-        // No events (IConnectionPointContainer) and no vtable automation interface
-        // (IWebBrowser2): containers call Navigate and Document through IDispatch.
+        // No vtable automation interface (IWebBrowser2): containers call Navigate and
+        // Document through IDispatch.
         return E_NOINTERFACE;
     }
     AddRef();
@@ -253,6 +307,7 @@ HRESULT STDMETHODCALLTYPE BrowserControl::SetHostNames(LPCOLESTR, LPCOLESTR) {
 HRESULT STDMETHODCALLTYPE BrowserControl::Close(DWORD option) {
     LogLine("Close " + std::to_string(option));
     InPlaceDeactivate();
+    DestroyMessageWindow();
     ReleaseDocument();
     return S_OK;
 }
@@ -395,6 +450,9 @@ HRESULT BrowserControl::ActivateUserInterface(const MSG* message) {
                      message->wParam == VK_TAB;
     const bool last = tab && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     LogLine(std::string("UIActivate ") + (last ? "last" : "first") + (tab ? " tab" : ""));
+    // The page's parts the Tab key moves through are counted from here on.
+    tabsKept_ = 0;
+    backTabsKept_ = 0;
     if (frame_ == nullptr) {
         HRESULT result = inPlaceSite_->OnUIActivate();
         if (FAILED(result)) {
@@ -561,11 +619,23 @@ HRESULT STDMETHODCALLTYPE BrowserControl::ReactivateAndUndo() {
     return E_NOTIMPL;
 }
 
-// Keys the container offers the control before it handles them itself; the stand-in uses none.
+// Keys the container offers the control before it handles them itself. The stand-in uses
+// none but Tab and Shift+Tab, and those only as HTMLMEMO_STANDIN_KEEP_TABS asks: while it has
+// the user interface, a page of that many parts keeps that many presses of each, moving
+// through its parts, and the next goes on to the container, which moves the focus out.
 HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG message) {
-    if (message != nullptr && message->message == WM_KEYDOWN) {
-        LogLine("Key " + std::to_string(message->wParam));
+    if (message == nullptr || message->message != WM_KEYDOWN) {
+        return S_FALSE;
     }
+    if (message->wParam == VK_TAB && frame_ != nullptr) {
+        long& kept = (GetKeyState(VK_SHIFT) & 0x8000) != 0 ? backTabsKept_ : tabsKept_;
+        if (kept < keepTabs_) {
+            ++kept;
+            LogLine("Key " + std::to_string(message->wParam) + " kept");
+            return S_OK;
+        }
+    }
+    LogLine("Key " + std::to_string(message->wParam));
     return S_FALSE;
 }
 
@@ -619,6 +689,29 @@ HRESULT STDMETHODCALLTYPE BrowserControl::GetSizeMax(ULARGE_INTEGER*) {
 
 HRESULT STDMETHODCALLTYPE BrowserControl::InitNew() {
     LogLine("ControlData InitNew");
+    return S_OK;
+}
+
+// ---- IConnectionPointContainer ------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE BrowserControl::EnumConnectionPoints(IEnumConnectionPoints** points) {
+    if (points != nullptr) {
+        *points = nullptr;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::FindConnectionPoint(REFIID riid,
+                                                              IConnectionPoint** point) {
+    if (point == nullptr) {
+        return E_POINTER;
+    }
+    *point = nullptr;
+    if (riid != EventPoint::EventsInterface()) {
+        return CONNECT_E_NOCONNECTION;
+    }
+    events_.AddRef();
+    *point = &events_;
     return S_OK;
 }
 
@@ -703,18 +796,78 @@ HRESULT BrowserControl::Navigate(DISPPARAMS* parameters, UINT* argumentError) {
         }
         return DISP_E_TYPEMISMATCH;
     }
-    url_ = Utf8(text, static_cast<int>(SysStringLen(text)));
-    LogLine("Navigate " + url_);
-    // Every navigation ends, at once, in a new empty document.
-    ReleaseDocument();
-    document_ = new (std::nothrow) Document();
-    if (document_ == nullptr) {
-        return E_OUTOFMEMORY;
+    const std::string address = Utf8(text, static_cast<int>(SysStringLen(text)));
+    LogLine("Navigate " + address);
+    // A navigation only begins here: it ends later, from the message loop, in a new empty
+    // document. Until then the document is the one from before, or none.
+    if (messageWindow_ == nullptr) {
+        if (!RegisterWindowClass()) {
+            return HRESULT_FROM_WIN32(GetLastError());
+        }
+        messageWindow_ = CreateWindowExW(0, MessageWindowClassName, L"", 0, 0, 0, 0, 0,
+                                         HWND_MESSAGE, nullptr, ModuleInstance(), this);
+        if (messageWindow_ == nullptr) {
+            const HRESULT error = HRESULT_FROM_WIN32(GetLastError());
+            return FAILED(error) ? error : E_FAIL;
+        }
     }
+    if (!PostMessageW(messageWindow_, NavigationEnds, navigation_ + 1, 0)) {
+        const HRESULT error = HRESULT_FROM_WIN32(GetLastError());
+        return FAILED(error) ? error : E_FAIL;
+    }
+    // A newer navigation takes the place of one still pending.
+    ++navigation_;
+    navigationPending_ = true;
+    url_ = address;
     if (window_ != nullptr) {
         InvalidateRect(window_, nullptr, TRUE);
     }
     return S_OK;
+}
+
+void BrowserControl::CompleteNavigation(WPARAM navigation) {
+    if (!navigationPending_ || navigation != navigation_) {
+        return;
+    }
+    auto* document = new (std::nothrow) Document();
+    if (document == nullptr) {
+        LogLine("NavigateComplete out of memory");
+        return;
+    }
+    navigationPending_ = false;
+    ReleaseDocument();
+    document_ = document;
+    LogLine("NavigateComplete " + url_);
+    FireNavigationEvents(url_);
+}
+
+void BrowserControl::FireNavigationEvents(const std::string& url) {
+    // The sinks may release the control while they are told.
+    AddRef();
+    const int length = MultiByteToWideChar(CP_UTF8, 0, url.data(), static_cast<int>(url.size()),
+                                           nullptr, 0);
+    BSTR address = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+    if (address != nullptr) {
+        MultiByteToWideChar(CP_UTF8, 0, url.data(), static_cast<int>(url.size()), address, length);
+        // NavigateComplete2(pDisp, URL) and DocumentComplete(pDisp, URL), arguments last
+        // first: the URL as a VARIANT by reference, the browser that navigated.
+        VARIANT urlValue;
+        VariantInit(&urlValue);
+        urlValue.vt = VT_BSTR;
+        urlValue.bstrVal = address;
+        VARIANT arguments[2];
+        VariantInit(&arguments[0]);
+        arguments[0].vt = VT_VARIANT | VT_BYREF;
+        arguments[0].pvarVal = &urlValue;
+        VariantInit(&arguments[1]);
+        arguments[1].vt = VT_DISPATCH;
+        arguments[1].pdispVal = static_cast<IDispatch*>(this);
+        DISPPARAMS parameters{arguments, nullptr, 2, 0};
+        events_.Fire(DISPID_NAVIGATECOMPLETE2, parameters);
+        events_.Fire(DISPID_DOCUMENTCOMPLETE, parameters);
+        SysFreeString(address);
+    }
+    Release();
 }
 
 HRESULT BrowserControl::GetDocument(DISPPARAMS* parameters, VARIANT* result) {

@@ -1,6 +1,9 @@
-// The stand-in browser control: an in-place OLE control with a window of its own and the two
-// automation members a container uses, Navigate and Document.
+// The stand-in browser control: an in-place OLE control with a window of its own, the two
+// automation members a container uses, Navigate and Document, and a connection point for its
+// events.
 #pragma once
+
+#include "EventPoint.h"
 
 #include <windows.h>
 
@@ -17,13 +20,15 @@ class BrowserControl final : public IOleObject,
                              public IOleInPlaceObject,
                              public IOleInPlaceActiveObject,
                              public IPersistStreamInit,
+                             public IConnectionPointContainer,
                              public IDispatch {
 public:
     BrowserControl();
     BrowserControl(const BrowserControl&) = delete;
     BrowserControl& operator=(const BrowserControl&) = delete;
 
-    // The window class of the control's window, registered once per process.
+    // The window classes of the control's window and of its hidden window for its own
+    // messages, registered once per process.
     static bool RegisterWindowClass();
     static void UnregisterWindowClass();
 
@@ -81,6 +86,10 @@ public:
     HRESULT STDMETHODCALLTYPE GetSizeMax(ULARGE_INTEGER* size) override;
     HRESULT STDMETHODCALLTYPE InitNew() override;
 
+    // IConnectionPointContainer: the events' one point.
+    HRESULT STDMETHODCALLTYPE EnumConnectionPoints(IEnumConnectionPoints** points) override;
+    HRESULT STDMETHODCALLTYPE FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
+
     // IDispatch: Navigate and Document.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
@@ -98,11 +107,19 @@ private:
     // frame's active object, the focus at the page's first or last part.
     HRESULT ActivateUserInterface(const MSG* message);
     HRESULT Navigate(DISPPARAMS* parameters, UINT* argumentError);
+    // The pending navigation's end, when the message Navigate posted arrives: a new empty
+    // document, and the events that tell it. An older navigation's message finds a newer one
+    // pending and ends nothing.
+    void CompleteNavigation(WPARAM navigation);
+    void FireNavigationEvents(const std::string& url);
     HRESULT GetDocument(DISPPARAMS* parameters, VARIANT* result);
     void ReleaseDocument();
+    void DestroyMessageWindow();
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
+    static LRESULT CALLBACK MessageWindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                   LPARAM lParam);
 
     LONG references_ = 1;
     IOleClientSite* site_ = nullptr;
@@ -112,7 +129,19 @@ private:
     HWND window_ = nullptr;
     SIZEL extent_;
     Document* document_ = nullptr;
+    // The address shown: the last one navigated to.
     std::string url_;
+    EventPoint events_;
+    // A message-only window that receives the navigations' ends, made at the first Navigate.
+    HWND messageWindow_ = nullptr;
+    // The number of the last navigation begun, and whether it is still to end.
+    WPARAM navigation_ = 0;
+    bool navigationPending_ = false;
+    // How many Tab and Shift+Tab presses the page keeps after the focus enters it
+    // (HTMLMEMO_STANDIN_KEEP_TABS), and how many of each it has kept since.
+    long keepTabs_ = 0;
+    long tabsKept_ = 0;
+    long backTabsKept_ = 0;
 };
 
 } // namespace Standin

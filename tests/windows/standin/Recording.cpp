@@ -73,14 +73,14 @@ bool WriteOutput(const std::string& bytes) {
     return CloseHandle(file) && complete;
 }
 
+long NumberSetting(const wchar_t* name) {
+    const std::wstring value = Environment(name);
+    return value.empty() ? 0 : std::wcstol(value.c_str(), nullptr, 10);
+}
+
 bool NextLoadFails() {
     const LONG number = InterlockedIncrement(&loadCount);
-    const std::wstring failing = Environment(L"HTMLMEMO_STANDIN_FAIL_LOADS");
-    if (failing.empty()) {
-        return false;
-    }
-    const long limit = std::wcstol(failing.c_str(), nullptr, 10);
-    return number <= limit;
+    return number <= NumberSetting(L"HTMLMEMO_STANDIN_FAIL_LOADS");
 }
 
 HRESULT ReadAll(IStream* stream, std::string& bytes) {

@@ -21,6 +21,10 @@ bool WriteOutput(const std::string& bytes);
 // HTMLMEMO_STANDIN_FAIL_LOADS: those are to fail.
 bool NextLoadFails();
 
+// The number an environment variable holds, such as HTMLMEMO_STANDIN_KEEP_TABS; 0 when it is
+// not set.
+long NumberSetting(const wchar_t* name);
+
 // UTF-8 of a wide string, for the log.
 std::string Utf8(const wchar_t* text, int length);
 

@@ -36,16 +36,23 @@ if [ "${1:-}" = --in-prefix ]; then
 
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    status=0
-    HTMLMEMO_STANDIN_OUTPUT=$(winepath -w "$work/output.html") \
-        HTMLMEMO_STANDIN_LOG=$(winepath -w "$work/calls.log") \
-        HTMLMEMO_STANDIN_FAIL_LOADS=1 \
-        wine "$exe" || status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "check: the check program failed ($status); the stand-in's log:" >&2
-        cat "$work/calls.log" >&2 || true
-        exit 1
-    fi
+    # The runs: without the Tab presses kept, as the stand-in is unless a test asks, and with
+    # two of each kept.
+    for keep in none 2; do
+        echo "check: Tab presses kept: $keep"
+        status=0
+        keeping=()
+        [ "$keep" = none ] || keeping=(HTMLMEMO_STANDIN_KEEP_TABS="$keep")
+        env HTMLMEMO_STANDIN_OUTPUT="$(winepath -w "$work/output.html")" \
+            HTMLMEMO_STANDIN_LOG="$(winepath -w "$work/calls.log")" \
+            HTMLMEMO_STANDIN_FAIL_LOADS=1 "${keeping[@]}" \
+            wine "$exe" || status=$?
+        if [ "$status" -ne 0 ]; then
+            echo "check: the check program failed ($status) with $keep kept; the stand-in's log:" >&2
+            cat "$work/calls.log" >&2 || true
+            exit 1
+        fi
+    done
 
     if ! wine regsvr32 /s /u "$windll"; then
         echo "check: unregistering failed" >&2

@@ -1,18 +1,23 @@
 // Drives the stand-in browser control the way the program's container and its button click
 // do, and checks what the stand-in wrote: the bytes each document load received and the order
-// of the calls. Expects the stand-in registered as the browser control's class and the
-// environment the stand-in reads: HTMLMEMO_STANDIN_OUTPUT, HTMLMEMO_STANDIN_LOG, and
-// HTMLMEMO_STANDIN_FAIL_LOADS=1 (the first load is to fail).
+// of the calls; and what it answers: its events' connection point, its navigations that end
+// from the message loop, and the Tab presses it keeps. Expects the stand-in registered as the
+// browser control's class and the environment the stand-in reads: HTMLMEMO_STANDIN_OUTPUT,
+// HTMLMEMO_STANDIN_LOG, HTMLMEMO_STANDIN_FAIL_LOADS=1 (the first load is to fail), and
+// HTMLMEMO_STANDIN_KEEP_TABS if the Tab presses are to be kept (none are without it).
 //
 // usage: standin_check
 // Exit status 0 when every check passed.
 #include <windows.h>
 
 #include <exdisp.h>
+#include <exdispid.h>
 #include <ocidl.h>
+#include <olectl.h>
 #include <ole2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,11 +73,122 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     CloseHandle(file);
 }
 
-// The client site: just enough of a container for in-place activation in one window. It
-// lives on the stack, so its references count nothing.
+// The frame the control is told of while it has the user interface: it only keeps the active
+// object. It lives on the stack, so its references count nothing.
+class Frame final : public IOleInPlaceFrame {
+public:
+    explicit Frame(HWND window) : window_(window) {}
+
+    IOleInPlaceActiveObject* active = nullptr;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IOleWindow || riid == IID_IOleInPlaceUIWindow ||
+            riid == IID_IOleInPlaceFrame) {
+            *object = static_cast<IOleInPlaceFrame*>(this);
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+        *window = window_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+    HRESULT STDMETHODCALLTYPE RequestBorderSpace(LPCBORDERWIDTHS) override {
+        return INPLACE_E_NOTOOLSPACE;
+    }
+    HRESULT STDMETHODCALLTYPE SetBorderSpace(LPCBORDERWIDTHS) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetActiveObject(IOleInPlaceActiveObject* object,
+                                              LPCOLESTR) override {
+        active = object;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetMenu(HMENU, HOLEMENU, HWND) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE RemoveMenus(HMENU) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
+
+private:
+    HWND window_;
+};
+
+// An events sink, as the program advises one: it answers for the browser's events and counts
+// its references, and the events it is told, with their address and browser.
+class Sink final : public IDispatch {
+public:
+    explicit Sink(bool hasEvents) : hasEvents_(hasEvents) {}
+
+    LONG references = 1;
+    std::vector<DISPID> events;
+    std::wstring lastUrl;
+    IDispatch* lastBrowser = nullptr;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IDispatch ||
+            (hasEvents_ && riid == DIID_DWebBrowserEvents2)) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references); }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+        *info = nullptr;
+        return DISP_E_BADINDEX;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    // NavigateComplete2 and DocumentComplete: (pDisp, URL), arguments last first.
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID event, REFIID, LCID, WORD, DISPPARAMS* parameters,
+                                     VARIANT*, EXCEPINFO*, UINT*) override {
+        events.push_back(event);
+        if (parameters != nullptr && parameters->cArgs == 2 && parameters->rgvarg != nullptr) {
+            const VARIANT& url = parameters->rgvarg[0];
+            const VARIANT& browser = parameters->rgvarg[1];
+            if (url.vt == (VT_VARIANT | VT_BYREF) && url.pvarVal != nullptr &&
+                url.pvarVal->vt == VT_BSTR) {
+                lastUrl.assign(url.pvarVal->bstrVal, SysStringLen(url.pvarVal->bstrVal));
+            }
+            lastBrowser = browser.vt == VT_DISPATCH ? browser.pdispVal : nullptr;
+        }
+        return S_OK;
+    }
+
+private:
+    bool hasEvents_;
+};
+
+// The client site: just enough of a container for in-place activation in one window, and for
+// the user interface in it. It lives on the stack, so its references count nothing.
 class Site final : public IOleClientSite, public IOleInPlaceSite {
 public:
-    explicit Site(HWND window) : window_(window) {}
+    explicit Site(HWND window) : window_(window), frame_(window) {}
+
+    Frame& frame() { return frame_; }
 
     int canActivateCalls = 0;
     int activateCalls = 0;
@@ -131,7 +247,7 @@ public:
                                                IOleInPlaceUIWindow** document, LPRECT position,
                                                LPRECT clip, LPOLEINPLACEFRAMEINFO info) override {
         ++windowContextCalls;
-        *frame = nullptr;
+        *frame = &frame_;
         *document = nullptr;
         GetClientRect(window_, position);
         GetClientRect(window_, clip);
@@ -153,6 +269,7 @@ public:
 
 private:
     HWND window_;
+    Frame frame_;
 };
 
 // Calls a member through IDispatch::Invoke; arguments are given last first.
@@ -234,6 +351,50 @@ void LoadAndCompare(IPersistStreamInit* persist, const std::wstring& output,
           "those are the text and the block's closing zero byte");
 }
 
+// Handles the messages posted to the thread so far, as the program's message loop would: the
+// control ends its navigations from them.
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Offers the control a Tab press, with Shift or without, as the program's message loop offers
+// it keys: a key-down message for the control's window, with the Shift key's state set.
+HRESULT OfferTab(IOleInPlaceActiveObject* active, HWND window, bool shift) {
+    BYTE saved[256] = {};
+    GetKeyboardState(saved);
+    BYTE state[256];
+    std::memcpy(state, saved, sizeof state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+    MSG key{};
+    key.hwnd = window;
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_TAB;
+    key.lParam = static_cast<LPARAM>(1 | MapVirtualKeyW(VK_TAB, MAPVK_VK_TO_VSC) << 16);
+    const HRESULT answered = active->TranslateAccelerator(&key);
+    SetKeyboardState(saved);
+    return answered;
+}
+
+// Presses Tab, or Shift+Tab, as often as the page keeps it and once more, and checks that the
+// page kept those and gave the last back. Adds the lines the stand-in is to log.
+void CheckTabsKept(IOleInPlaceActiveObject* active, HWND window, bool shift, long keep,
+                   std::vector<std::string>& lines) {
+    const char* name = shift ? "Shift+Tab" : "Tab";
+    for (long i = 0; i < keep; ++i) {
+        const std::string what = std::string(name) + " " + std::to_string(i + 1) + " kept in the page";
+        CheckResult(OfferTab(active, window, shift), S_OK, what.c_str());
+        lines.push_back("Key 9 kept");
+    }
+    const std::string what = std::string(name) + " " + std::to_string(keep + 1) + " left to the host";
+    CheckResult(OfferTab(active, window, shift), S_FALSE, what.c_str());
+    lines.push_back("Key 9");
+}
+
 // Whether the lines appear in the log in this order (others may come between them).
 bool LogInOrder(const std::string& log, const std::vector<std::string>& lines) {
     size_t at = 0;
@@ -292,6 +453,55 @@ int RunChecks(HWND window) {
     CheckResult(object->SetClientSite(&site), S_OK, "SetClientSite");
     SIZEL extent{7938, 3969};
     CheckResult(object->SetExtent(DVASPECT_CONTENT, &extent), S_OK, "SetExtent");
+    // The events' connection point, advised before the activation as the program does.
+    IConnectionPointContainer* container = nullptr;
+    CheckResult(object->QueryInterface(IID_IConnectionPointContainer,
+                                       reinterpret_cast<void**>(&container)),
+                S_OK, "the control's IConnectionPointContainer");
+    if (container == nullptr) {
+        return 1;
+    }
+    IConnectionPoint* point = nullptr;
+    CheckResult(container->FindConnectionPoint(IID_IPropertyNotifySink, &point),
+                CONNECT_E_NOCONNECTION, "no point for other events");
+    Check(point == nullptr, "and no pointer for them");
+    CheckResult(container->FindConnectionPoint(DIID_DWebBrowserEvents2, nullptr), E_POINTER,
+                "FindConnectionPoint without a place for the point");
+    IEnumConnectionPoints* points = nullptr;
+    const HRESULT enumerated = container->EnumConnectionPoints(&points);
+    Check(enumerated == E_NOTIMPL || SUCCEEDED(enumerated), "EnumConnectionPoints answers");
+    if (points != nullptr) {
+        points->Release();
+    }
+    CheckResult(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &point), S_OK,
+                "the point for DWebBrowserEvents2");
+    if (point == nullptr) {
+        container->Release();
+        return 1;
+    }
+    IID told{};
+    CheckResult(point->GetConnectionInterface(&told), S_OK, "GetConnectionInterface");
+    Check(told == DIID_DWebBrowserEvents2, "the point is for DWebBrowserEvents2");
+    IConnectionPointContainer* owner = nullptr;
+    CheckResult(point->GetConnectionPointContainer(&owner), S_OK, "GetConnectionPointContainer");
+    Check(owner == container, "the point's container is the control");
+    if (owner != nullptr) {
+        owner->Release();
+    }
+    container->Release();
+    DWORD cookie = 7;
+    CheckResult(point->Advise(nullptr, &cookie), E_POINTER, "Advise without a sink");
+    Check(cookie == 0, "gives no cookie");
+    Sink deaf(false);
+    CheckResult(point->Advise(&deaf, &cookie), CONNECT_E_CANNOTCONNECT,
+                "Advise of a sink without the events");
+    Check(deaf.references == 1, "keeps no reference to it");
+    Sink sink(true);
+    CheckResult(point->Advise(&sink, &cookie), S_OK, "Advise");
+    Check(cookie != 0, "gives a cookie");
+    Check(sink.references == 2, "keeps one reference to the sink");
+    const std::string advised = "Advise " + std::to_string(cookie);
+
     RECT position{10, 20, 310, 170};
     CheckResult(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, window, &position),
                 S_OK, "DoVerb in-place activate");
@@ -339,11 +549,26 @@ int RunChecks(HWND window) {
     Check(document.vt == VT_DISPATCH && document.pdispVal == nullptr, "is a null dispatch");
     VariantClear(&document);
 
+    // A navigation ends later, from the message loop, in a new empty document; until then
+    // the document is what it was.
     CheckResult(Navigate(control, L"about:blank"), S_OK, "Navigate about:blank");
-    CheckResult(GetDocument(control, document), S_OK, "Document after it");
+    CheckResult(GetDocument(control, document), S_OK, "Document at once after it");
+    Check(document.vt == VT_DISPATCH && document.pdispVal == nullptr,
+          "is still none: the navigation has not ended");
+    VariantClear(&document);
+    Check(sink.events.empty(), "the sink was told nothing yet");
+    PumpMessages();
+    Check(sink.events == std::vector<DISPID>{DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE},
+          "the navigation ended from the messages: NavigateComplete2, then DocumentComplete");
+    Check(sink.lastUrl == L"about:blank" && sink.lastBrowser == control,
+          "told with the address and the browser");
+    CheckResult(GetDocument(control, document), S_OK, "Document after the navigation's end");
     Check(document.vt == VT_DISPATCH && document.pdispVal != nullptr, "is a document");
+    IDispatch* firstDocument = nullptr;
     IPersistStreamInit* persist = nullptr;
     if (document.vt == VT_DISPATCH && document.pdispVal != nullptr) {
+        firstDocument = document.pdispVal;
+        firstDocument->AddRef();
         CheckResult(document.pdispVal->QueryInterface(IID_IPersistStreamInit,
                                                       reinterpret_cast<void**>(&persist)),
                     S_OK, "the document's IPersistStreamInit");
@@ -376,7 +601,77 @@ int RunChecks(HWND window) {
     }
     LoadAndCompare(persist, output, large, "a text longer than one read");
     LoadAndCompare(persist, output, "", "an empty text");
+
+    // Two navigations at once, as two clicks without a message between them: the document is
+    // still the first one, which the click loads into, and only the later navigation ends.
+    CheckResult(Navigate(control, L"about:one"), S_OK, "Navigate about:one");
+    CheckResult(Navigate(control, L"about:blank"), S_OK, "and at once Navigate about:blank");
+    CheckResult(GetDocument(control, document), S_OK, "Document at once after them");
+    Check(document.vt == VT_DISPATCH && document.pdispVal == firstDocument,
+          "is still the document from before");
+    VariantClear(&document);
+    LoadAndCompare(persist, output, "<p>into the old one</p>", "a load into that document");
     persist->Release();
+    sink.events.clear();
+    PumpMessages();
+    Check(sink.events == std::vector<DISPID>{DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE},
+          "one navigation ended");
+    Check(sink.lastUrl == L"about:blank", "the later one");
+    CheckResult(GetDocument(control, document), S_OK, "Document after it ended");
+    Check(document.vt == VT_DISPATCH && document.pdispVal != nullptr &&
+              document.pdispVal != firstDocument,
+          "is a new document");
+    VariantClear(&document);
+    if (firstDocument != nullptr) {
+        firstDocument->Release();
+    }
+
+    // The Tab key, with Shift and without, while the control has the user interface: the page
+    // keeps as many presses of each as HTMLMEMO_STANDIN_KEEP_TABS says, counted apart and
+    // anew at each entry, and gives the next back; other keys and keys before it has the user
+    // interface are the host's.
+    const std::wstring keepSetting = Environment(L"HTMLMEMO_STANDIN_KEEP_TABS");
+    const long keep = keepSetting.empty() ? 0 : std::wcstol(keepSetting.c_str(), nullptr, 10);
+    std::printf("      the page keeps %ld presses of Tab and of Shift+Tab\n", keep);
+    std::vector<std::string> keyLines;
+    IOleInPlaceActiveObject* active = nullptr;
+    CheckResult(object->QueryInterface(IID_IOleInPlaceActiveObject,
+                                       reinterpret_cast<void**>(&active)),
+                S_OK, "IOleInPlaceActiveObject");
+    if (active != nullptr && inPlace != nullptr) {
+        CheckResult(OfferTab(active, child, false), S_FALSE,
+                    "a Tab before the user interface is the host's");
+        keyLines.push_back("Key 9");
+        CheckResult(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &site, 0, window, &moved), S_OK,
+                    "DoVerb UI activate");
+        Check(site.frame().active != nullptr, "the frame was told the active object");
+        keyLines.insert(keyLines.end(), {"UIActivate first", "SetActiveObject"});
+        CheckTabsKept(active, child, false, keep, keyLines);
+        CheckTabsKept(active, child, true, keep, keyLines);
+        MSG letter{child, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+        CheckResult(active->TranslateAccelerator(&letter), S_FALSE, "a letter is the host's");
+        keyLines.push_back("Key 65");
+        CheckResult(inPlace->UIDeactivate(), S_OK, "UIDeactivate");
+        Check(site.frame().active == nullptr, "the frame's active object cleared");
+        CheckResult(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &site, 0, window, &moved), S_OK,
+                    "DoVerb UI activate again");
+        keyLines.insert(keyLines.end(), {"UIDeactivate", "UIActivate first"});
+        CheckTabsKept(active, child, false, keep, keyLines);
+        CheckTabsKept(active, child, true, keep, keyLines);
+        CheckResult(inPlace->UIDeactivate(), S_OK, "UIDeactivate again");
+        keyLines.push_back("UIDeactivate");
+    }
+    if (active != nullptr) {
+        active->Release();
+    }
+
+    // Unadvised before Close, as the program does.
+    CheckResult(point->Unadvise(cookie + 1), CONNECT_E_NOCONNECTION, "Unadvise of another cookie");
+    Check(sink.references == 2, "keeps the sink");
+    CheckResult(point->Unadvise(cookie), S_OK, "Unadvise");
+    Check(sink.references == 1, "releases the sink");
+    CheckResult(point->Unadvise(cookie), CONNECT_E_NOCONNECTION, "Unadvise once more");
+    point->Release();
 
     CheckResult(object->Close(OLECLOSE_NOSAVE), S_OK, "Close");
     Check(site.deactivateCalls == 1, "closing deactivated the control in its site");
@@ -390,29 +685,54 @@ int RunChecks(HWND window) {
 
     std::string log;
     ReadFileBytes(logPath, log);
-    Check(LogInOrder(log, {"Created",
-                           "ControlData Load 37",
-                           "SetClientSite",
-                           "SetExtent 7938 3969",
-                           "DoVerb -5",
-                           "Activated 10 20 310 170",
-                           "SetObjectRects 0 0 200 100",
-                           "Document none",
-                           "Navigate about:blank",
-                           "Document",
-                           "InitNew",
-                           "Load fails",
-                           "InitNew",
-                           "Load 70",
-                           "InitNew",
-                           "Load 100001",
-                           "InitNew",
-                           "Load 1",
-                           "Close 1",
-                           "InPlaceDeactivate",
-                           "SetClientSite null",
-                           "Destroyed"}),
-          "the log tells the calls in order");
+    std::vector<std::string> lines = {"Created",
+                                      "ControlData Load 37",
+                                      "SetClientSite",
+                                      "SetExtent 7938 3969",
+                                      "Advise refused: the sink has no DWebBrowserEvents2",
+                                      advised,
+                                      "DoVerb -5",
+                                      "Activated 10 20 310 170",
+                                      "SetObjectRects 0 0 200 100",
+                                      "Document none",
+                                      "Navigate about:blank",
+                                      "Document none",
+                                      "NavigateComplete about:blank",
+                                      "Document",
+                                      "InitNew",
+                                      "Load fails",
+                                      "InitNew",
+                                      "Load 70",
+                                      "InitNew",
+                                      "Load 100001",
+                                      "InitNew",
+                                      "Load 1",
+                                      "Navigate about:one",
+                                      "Navigate about:blank",
+                                      "Document",
+                                      "InitNew",
+                                      "Load 24",
+                                      "NavigateComplete about:blank",
+                                      "Document"};
+    lines.insert(lines.end(), keyLines.begin(), keyLines.end());
+    lines.insert(lines.end(), {"Unadvise unknown " + std::to_string(cookie + 1),
+                               "Unadvise " + std::to_string(cookie),
+                               "Unadvise unknown " + std::to_string(cookie), "Close 1",
+                               "InPlaceDeactivate", "SetClientSite null", "Destroyed"});
+    Check(LogInOrder(log, lines), "the log tells the calls in order");
+    Check(log.find("NavigateComplete about:one\n") == std::string::npos,
+          "the navigation the later one took the place of never ended");
+    const auto count = [&log](const std::string& line) {
+        size_t found = 0;
+        for (size_t at = log.find(line + "\n"); at != std::string::npos;
+             at = log.find(line + "\n", at + 1)) {
+            found += at == 0 || log[at - 1] == '\n' ? 1 : 0;
+        }
+        return found;
+    };
+    Check(count("NavigateComplete about:blank") == 2 && count(advised) == 1 &&
+              count("Unadvise " + std::to_string(cookie)) == 1,
+          "two navigations ended, and the sink was advised and unadvised once");
     return failures == 0 ? 0 : 1;
 }
 
