@@ -4,7 +4,9 @@
 # through its page; Space on the button clicks it, and the second click loads the memo's text.
 # The stand-in control uses no keys and logs the ones it is offered. The focus entering the
 # pane gives the control its user interface, at its page's first part going forward and its
-# last going back, and the focus leaving takes it back.
+# last going back, and the focus leaving takes it back. Then, as a table of cases, the control
+# keeps the first N presses of Tab, and of Shift+Tab, in its page each time the focus enters
+# it, as a page with parts to move through does, and the focus leaves the pane at the next.
 source "$(dirname "$0")/lib.sh"
 : "${STANDIN:?STANDIN must name standin-browser.dll}"
 
@@ -75,4 +77,68 @@ wait_log '^Load ' "Space on the button loaded nothing"
 wmctrl -c Form1
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after closing the window"
+
+# offers: how many Tab presses, with Shift or without, the control has been offered.
+offers() { awk '/^Key 9( kept)?$/ { n++ } END { print n + 0 }' "$log"; }
+
+# press KEY FOCUS OFFER: presses the key and waits for the focus to be on FOCUS. OFFER says
+# what the control was to make of it: kept in its page, passed back to the host, or none
+# when it was not the control's to have (the focus was elsewhere).
+press() {
+  local before deadline=$((SECONDS + 10)) line
+  before=$(offers)
+  xdotool key "$1"
+  if [ "$3" != none ]; then
+    until [ "$(offers)" -gt "$before" ]; do
+      [ $SECONDS -lt $deadline ] || fail "$1 was not offered to the control"
+      sleep 0.2
+    done
+    line=$(grep -E '^Key 9( kept)?$' "$log" | tail -n 1)
+    [ "$line" = "$([ "$3" = kept ] && echo 'Key 9 kept' || echo 'Key 9')" ] ||
+      fail "$1 was to be $3 by the control, which logged '$line'"
+  fi
+  expect_focus "$2"
+  [ "$(offers)" = $((before + $([ "$3" = none ] && echo 0 || echo 1))) ] ||
+    fail "$1 was offered to the control $(($(offers) - before)) times"
+  case $3 in
+    kept) [ "$(active)" = yes ] || fail "the control gave up its user interface for a kept $1" ;;
+    none) expect_ui "$([ "$1" = Tab ] && echo first || echo last)" yes ;;
+    passed) expect_ui "$(entered)" no ;;
+  esac
+}
+
+# presses N KEY: N presses that the control keeps in its page.
+presses() {
+  local i
+  for ((i = 0; i < $1; i++)); do
+    press "$2" OleControlSite kept
+  done
+}
+
+# The number of Tab and of Shift+Tab presses the page keeps after each entry, as
+# HTMLMEMO_STANDIN_KEEP_TABS sets it; each case starts with the focus in the pane.
+for keep in 0 2; do
+  rm -f "$log"
+  start_program HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")" HTMLMEMO_STANDIN_KEEP_TABS=$keep
+  wait_window Form1 >/dev/null
+  wmctrl -a Form1
+  expect_focus OleControlSite
+  expect_ui first yes
+  presses $keep Tab
+  press Tab Button passed
+  # In again backwards: the count starts anew, and Shift+Tab leaves into the memo.
+  press shift+Tab OleControlSite none
+  presses $keep shift+Tab
+  press shift+Tab Edit passed
+  # In again forwards, after the Tab presses kept the first time: a new count for each key,
+  # the one not touched by the other.
+  press Tab OleControlSite none
+  presses $keep Tab
+  presses $keep shift+Tab
+  press shift+Tab Edit passed
+  echo "keep $keep: the focus left the pane at press $((keep + 1)) each way"
+  wmctrl -c Form1
+  wait_exit
+  [ "$EXIT_STATUS" = 0 ] || fail "keep $keep: exit code $EXIT_STATUS after closing the window"
+done
 echo "PASS"
