@@ -119,14 +119,26 @@ field() {
 }
 
 # click_control TITLE CLASS: a mouse click in the middle of the window's first control of
-# that class.
+# that class. The pointer goes to the screen's corner first: a synced move to where the
+# pointer already is waits for a motion that never comes (some 15 seconds).
 click_control() {
   local lines x y width height
   lines=$(inspect "$1")
   x=$(field "$lines" child "$2" 3) y=$(field "$lines" child "$2" 4)
   width=$(field "$lines" child "$2" 5) height=$(field "$lines" child "$2" 6)
   [ -n "$x" ] || fail "no $2 in '$1'"
-  xdotool mousemove --sync $((x + width / 2)) $((y + height / 2)) click 1
+  xdotool mousemove 0 0 mousemove --sync $((x + width / 2)) $((y + height / 2)) click 1
+}
+
+# wait_log PATTERN COUNT FILE WHAT: waits until COUNT lines of FILE match PATTERN (grep -E);
+# fails with WHAT when they don't come.
+wait_log() {
+  local deadline=$((SECONDS + 30)) count
+  while count=$(grep -cE -- "$1" "$3" 2>/dev/null) || true; [ "${count:-0}" -lt "$2" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$4"
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "$4: the program ended"
+    sleep 0.2
+  done
 }
 
 # error_text HEXCODE: the end of the program's report of an OLE error: the system's text for

@@ -54,6 +54,10 @@ if wanted error-box; then
   rm -f "$WORK/calls.log"
   start_program "${stand_in[@]}" HTMLMEMO_STANDIN_FAIL_LOADS=1
   wait_window Form1 >/dev/null
+  # The first click's navigation gives the pane a document, which the second click's load
+  # goes into, and fails.
+  click_control Form1 Button
+  wait_log '^NavigateComplete ' 1 "$WORK/calls.log" "$row: the first click's navigation did not end"
   click_control Form1 Button
   wait_window htmlmemo >/dev/null
   end_session

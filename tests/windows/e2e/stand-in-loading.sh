@@ -54,22 +54,15 @@ line_number() {
   echo "${lines:-0}"
 }
 
-# click_button TITLE: clicks the window's button. The pointer leaves it first: a synced move
-# to where the pointer already is waits for a motion that never comes, some 15 seconds.
-click_button() {
-  xdotool mousemove 0 0
-  click_control "$1" Button
-}
-
 # loads_after_click N: clicks, and waits until the stand-in has seen N loads.
 loads_after_click() {
-  click_button Form1
+  click_control Form1 Button
   wait_lines '^Load ' "$1" "no load after the click"
 }
 
 # navigated_after_click N: clicks, and waits until the control has ended its Nth navigation.
 navigated_after_click() {
-  click_button Form1
+  click_control Form1 Button
   wait_lines '^NavigateComplete ' "$1" "the click's navigation did not end"
 }
 
@@ -144,12 +137,12 @@ rm -f "$output" "$log"
 start_program "${stand_in[@]}" HTMLMEMO_STANDIN_FAIL_LOADS=1
 wait_window Form1 >/dev/null
 navigated_after_click 1
-click_button Form1
+click_control Form1 Button
 wait_window htmlmemo >/dev/null
 text=$(control_text htmlmemo Static | tr -d "\r")
 # E_FAIL: "Unspecified error." on Windows
 [ "$text" = "$(error_text 80004005)" ] || fail "the box says '$text'"
-click_button htmlmemo || fail "the box stayed"
+click_control htmlmemo Button || fail "the box stayed"
 [ ! -e "$output" ] || fail "the failed load wrote something"
 wait_lines '^NavigateComplete ' 2 "the failing click's navigation did not end"
 loads_after_click 2
