@@ -13,11 +13,7 @@ wine regsvr32 /s "$(winepath -w "$STANDIN")" || fail "the stand-in could not be 
 log=$WORK/calls.log
 start_program HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")"
 wait_window Form1 >/dev/null
-deadline=$((SECONDS + 30))
-until grep -q '^Activated ' "$log" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "the control was not activated in place"
-  sleep 0.2
-done
+wait_log '^Activated ' 1 "$log" "the control was not activated in place"
 cat "$log"
 read -r _ answered flags double_click <<<"$(grep '^HostInfo ' "$log" | head -n 1)"
 read -r _ menu <<<"$(grep '^ShowContextMenu ' "$log" | head -n 1)"

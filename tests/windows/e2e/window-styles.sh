@@ -15,11 +15,7 @@ wine regsvr32 /s "$(winepath -w "$STANDIN")" || fail "the stand-in could not be 
 log=$WORK/calls.log
 start_program HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")"
 wait_window Form1 >/dev/null
-deadline=$((SECONDS + 30))
-until grep -q '^Activated ' "$log" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "the control was not activated in place"
-  sleep 0.2
-done
+wait_log '^Activated ' 1 "$log" "the control was not activated in place"
 lines=$(styles Form1)
 echo "$lines"
 
