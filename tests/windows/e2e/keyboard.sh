@@ -60,20 +60,12 @@ expect_ui last yes
 xdotool key Tab
 expect_focus Button
 expect_ui last no
-# wait_log PATTERN WHAT: waits for a line of the log that matches the regular expression.
-wait_log() {
-  local deadline=$((SECONDS + 10))
-  until grep -q -- "$1" "$log"; do
-    [ $SECONDS -lt $deadline ] || fail "$2"
-    sleep 0.2
-  done
-}
 # The first click finds no document, the navigation it starts ends later, and the next click
 # loads into the document that navigation made.
 xdotool key space
-wait_log '^NavigateComplete ' "Space on the button did not navigate"
+wait_log '^NavigateComplete ' 1 "$log" "Space on the button did not navigate"
 xdotool key space
-wait_log '^Load ' "Space on the button loaded nothing"
+wait_log '^Load ' 1 "$log" "Space on the button loaded nothing"
 wmctrl -c Form1
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "exit code $EXIT_STATUS after closing the window"

@@ -130,12 +130,13 @@ click_control() {
   xdotool mousemove 0 0 mousemove --sync $((x + width / 2)) $((y + height / 2)) click 1
 }
 
-# wait_log PATTERN COUNT FILE WHAT: waits until COUNT lines of FILE match PATTERN (grep -E);
-# fails with WHAT when they don't come.
+# wait_log PATTERN COUNT FILE WHAT: while the program runs, waits until COUNT lines of FILE match
+# PATTERN (grep -E);
+# fails with WHAT, and the file's last lines, when they don't come.
 wait_log() {
   local deadline=$((SECONDS + 30)) count
   while count=$(grep -cE -- "$1" "$3" 2>/dev/null) || true; [ "${count:-0}" -lt "$2" ]; do
-    [ $SECONDS -lt $deadline ] || fail "$4"
+    [ $SECONDS -lt $deadline ] || fail "$4: $(tail -n 5 "$3" 2>/dev/null)"
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "$4: the program ended"
     sleep 0.2
   done

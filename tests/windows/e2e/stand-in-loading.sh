@@ -35,15 +35,6 @@ log_lines() {
   [ "$status" -le 1 ] || fail "grep could not read $log"
 }
 
-# wait_lines PATTERN N WHAT: waits until the log has N lines that match.
-wait_lines() {
-  local deadline=$((SECONDS + 30))
-  until [ -f "$log" ] && [ "$(log_lines "$1" | wc -l)" -ge "$2" ]; do
-    [ $SECONDS -lt $deadline ] || fail "$3: $(tail -n 5 "$log" 2>/dev/null)"
-    sleep 0.2
-  done
-}
-
 # line_number PATTERN: the number of the log's first line that matches the extended regular
 # expression; 0 when none does.
 line_number() {
@@ -57,13 +48,13 @@ line_number() {
 # loads_after_click N: clicks, and waits until the stand-in has seen N loads.
 loads_after_click() {
   click_control Form1 Button
-  wait_lines '^Load ' "$1" "no load after the click"
+  wait_log '^Load ' "$1" "$log" "no load after the click"
 }
 
 # navigated_after_click N: clicks, and waits until the control has ended its Nth navigation.
 navigated_after_click() {
   click_control Form1 Button
-  wait_lines '^NavigateComplete ' "$1" "the click's navigation did not end"
+  wait_log '^NavigateComplete ' "$1" "$log" "the click's navigation did not end"
 }
 
 # same_as_memo: the memo holds the clock page in the code page, and the loaded bytes are its
@@ -144,7 +135,7 @@ text=$(control_text htmlmemo Static | tr -d "\r")
 [ "$text" = "$(error_text 80004005)" ] || fail "the box says '$text'"
 click_control htmlmemo Button || fail "the box stayed"
 [ ! -e "$output" ] || fail "the failed load wrote something"
-wait_lines '^NavigateComplete ' 2 "the failing click's navigation did not end"
+wait_log '^NavigateComplete ' 2 "$log" "the failing click's navigation did not end"
 loads_after_click 2
 same_as_memo
 wmctrl -c Form1
