@@ -130,9 +130,8 @@ click_control() {
   xdotool mousemove 0 0 mousemove --sync $((x + width / 2)) $((y + height / 2)) click 1
 }
 
-# wait_log PATTERN COUNT FILE WHAT: while the program runs, waits until COUNT lines of FILE match
-# PATTERN (grep -E);
-# fails with WHAT, and the file's last lines, when they don't come.
+# wait_log PATTERN COUNT FILE WHAT: while the program runs, waits until COUNT lines of FILE
+# match PATTERN (grep -E); fails with WHAT, and the file's last lines, when they don't come.
 wait_log() {
   local deadline=$((SECONDS + 30)) count
   while count=$(grep -cE -- "$1" "$3" 2>/dev/null) || true; [ "${count:-0}" -lt "$2" ]; do
