@@ -94,6 +94,28 @@ const VARIANT& Dereferenced(const VARIANT& argument) {
     return argument;
 }
 
+// Registers one of the stand-in's window classes, whose windows belong to a control.
+bool RegisterControlClass(const wchar_t* name, WNDPROC procedure, UINT style, HCURSOR cursor) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = ModuleInstance();
+    windowClass.hCursor = cursor;
+    windowClass.lpszClassName = name;
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+// The control a window of the stand-in belongs to, which it is told at its creation.
+BrowserControl* ControlOf(HWND window, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    return reinterpret_cast<BrowserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 template <typename T>
 void Drop(T*& pointer) {
     if (pointer != nullptr) {
@@ -127,24 +149,14 @@ BrowserControl::~BrowserControl() {
 
 bool BrowserControl::RegisterWindowClass() {
     if (!messageClassRegistered) {
-        WNDCLASSEXW messageClass{};
-        messageClass.cbSize = sizeof messageClass;
-        messageClass.lpfnWndProc = MessageWindowProcedure;
-        messageClass.hInstance = ModuleInstance();
-        messageClass.lpszClassName = MessageWindowClassName;
-        messageClassRegistered = RegisterClassExW(&messageClass) != 0;
+        messageClassRegistered =
+            RegisterControlClass(MessageWindowClassName, MessageWindowProcedure, 0, nullptr);
     }
-    if (classRegistered) {
-        return messageClassRegistered;
+    if (!classRegistered) {
+        classRegistered = RegisterControlClass(
+            WindowClassName, WindowProcedure, CS_HREDRAW | CS_VREDRAW,
+            LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
     }
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = ModuleInstance();
-    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    windowClass.lpszClassName = WindowClassName;
-    classRegistered = RegisterClassExW(&windowClass) != 0;
     return classRegistered && messageClassRegistered;
 }
 
@@ -161,12 +173,7 @@ void BrowserControl::UnregisterWindowClass() {
 
 LRESULT CALLBACK BrowserControl::MessageWindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                         LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<BrowserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    BrowserControl* self = ControlOf(window, message, lParam);
     if (message == NavigationEnds && self != nullptr) {
         self->CompleteNavigation(wParam);
         return 0;
@@ -191,12 +198,7 @@ void BrowserControl::DestroyMessageWindow() {
 
 LRESULT CALLBACK BrowserControl::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                  LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<BrowserControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    BrowserControl* self = ControlOf(window, message, lParam);
     switch (message) {
     case WM_ERASEBKGND:
         return 1; // painted whole in WM_PAINT
