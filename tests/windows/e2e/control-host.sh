@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 # The system's numbers.
 DOCHOSTUIFLAG_NO3DBORDER=0x4 DOCHOSTUIFLAG_DPI_AWARE=0x40000000 S_OK=0x0 S_FALSE=0x1
 
-wine regsvr32 /s "$(winepath -w "$STANDIN")" || fail "the stand-in could not be registered"
+register_standin
 log=$WORK/calls.log
 start_program HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")"
 wait_window Form1 >/dev/null

@@ -10,7 +10,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${STANDIN:?STANDIN must name standin-browser.dll}"
 
-wine regsvr32 /s "$(winepath -w "$STANDIN")" || fail "the stand-in could not be registered"
+register_standin
 log=$WORK/calls.log
 start_program HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")" \
   HTMLMEMO_STANDIN_OUTPUT="$(winepath -w "$WORK/loaded.html")"

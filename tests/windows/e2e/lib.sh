@@ -41,6 +41,20 @@ start_program() {
   PROGRAM_PID=$!
 }
 
+# register_standin [/u]: registers the stand-in browser control (STANDIN) in the prefix, or
+# with /u removes its class. On a loaded machine Wine now and then fails to start regsvr32 at
+# all ("ShellExecuteEx failed"), so a failed registration is tried again, three times at most;
+# a stand-in that can't be registered still fails the test.
+register_standin() {
+  local attempt
+  : "${STANDIN:?STANDIN must name standin-browser.dll}"
+  for attempt in 1 2 3; do
+    wine regsvr32 /s "$@" "$(winepath -w "$STANDIN")" && return 0
+    echo "register_standin: regsvr32 failed (attempt $attempt)" >&2
+  done
+  fail "the stand-in could not be registered${1:+ or removed}"
+}
+
 # wait_exit [SECONDS]: waits for the program to end and sets EXIT_STATUS to its exit code.
 wait_exit() {
   local deadline=$((SECONDS + ${1:-30}))

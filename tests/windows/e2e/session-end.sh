@@ -19,7 +19,7 @@ wanted() {
 : "${STANDIN:?STANDIN must name standin-browser.dll}"
 : "${END_SESSION:?END_SESSION must name end-session.exe}"
 
-wine regsvr32 /s "$(winepath -w "$STANDIN")" || fail "the stand-in could not be registered"
+register_standin
 stand_in=(HTMLMEMO_STANDIN_OUTPUT="$(winepath -w "$WORK/loaded.html")"
           HTMLMEMO_STANDIN_LOG="$(winepath -w "$WORK/calls.log")")
 
@@ -69,7 +69,7 @@ fi
 
 # Start-up failed for want of the control's class, and its error report is up.
 if wanted startup-error; then
-  wine regsvr32 /s /u "$(winepath -w "$STANDIN")" || fail "the stand-in could not be unregistered"
+  register_standin /u
   start_program
   wait_window "Application Error" >/dev/null
   end_session

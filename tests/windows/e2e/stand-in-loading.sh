@@ -17,7 +17,7 @@ case "${1:-}" in
   936) export LC_ALL=zh_CN.GBK expected=736 ;;
   *) fail "usage: $0 1252|936" ;;
 esac
-wine regsvr32 /s "$(winepath -w "$STANDIN")" || fail "the stand-in could not be registered"
+register_standin
 acp=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP | tr -d '\r' |
   awk '$1 == "ACP" { print $3 }')
 [ "$acp" = "$1" ] || fail "the prefix's ANSI code page is $acp, not $1"

@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 WS_EX_CLIENTEDGE=0x200 ES_NOHIDESEL=0x100 WS_EX_APPWINDOW=0x40000 WS_EX_TOOLWINDOW=0x80
 BS_TYPEMASK=0xf BS_PUSHBUTTON=0x0 BS_OWNERDRAW=0xb
 
-wine regsvr32 /s "$(winepath -w "$STANDIN")" || fail "the stand-in could not be registered"
+register_standin
 log=$WORK/calls.log
 start_program HTMLMEMO_STANDIN_LOG="$(winepath -w "$log")"
 wait_window Form1 >/dev/null
