@@ -16,8 +16,9 @@
 
 namespace Platform {
 
-// The dialogs a page's script can open.
+// The dialogs a page's script can open, and the title the pane gives them.
 enum class ScriptDialogKind { Alert, Confirm, Prompt, BeforeUnload };
+inline constexpr const char* ScriptDialogTitle = "The page says";
 
 // A page's own window, refused since no click or key of the user's opened it.
 std::string RefusedWindowLine(std::string_view program, std::string_view address);

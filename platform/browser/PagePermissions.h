@@ -34,7 +34,9 @@ struct MachineOffers {
     bool microphone = false;          // an audio capture device
 };
 
-// The question the pane puts: "The page asks to read the clipboard."
+// The title of the pane's question, and the question it puts: "The page asks to read the
+// clipboard."
+inline constexpr const char* PermissionQuestionTitle = "The page asks";
 std::string PermissionQuestion(PermissionKind kind);
 
 // Why the machine can't give what the page asks for, or nothing where it can.

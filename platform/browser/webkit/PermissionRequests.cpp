@@ -182,7 +182,7 @@ void PermissionRequests::Ask(WebKitWebView* view, WebKitPermissionRequest* reque
                                PermissionQuestion(kind).c_str());
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(window),
                                              "The answer holds for this page only.");
-    gtk_window_set_title(GTK_WINDOW(window), program_.c_str());
+    gtk_window_set_title(GTK_WINDOW(window), PermissionQuestionTitle);
     gtk_dialog_add_buttons(GTK_DIALOG(window), "_Deny", GTK_RESPONSE_REJECT, "_Allow",
                            GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(window), GTK_RESPONSE_REJECT);

@@ -64,7 +64,7 @@ void ScriptDialogs::Show(WebKitWebView* view, WebKitScriptDialog* dialog) {
         WindowOf(view), GTK_DIALOG_DESTROY_WITH_PARENT,
         question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
         question ? GTK_BUTTONS_NONE : GTK_BUTTONS_OK, "%s", message);
-    gtk_window_set_title(GTK_WINDOW(window), program_.c_str());
+    gtk_window_set_title(GTK_WINDOW(window), ScriptDialogTitle);
     if (kind == ScriptDialogKind::BeforeUnload) {
         gtk_dialog_add_buttons(GTK_DIALOG(window), "_Stay", GTK_RESPONSE_CANCEL, "_Leave",
                                GTK_RESPONSE_OK, nullptr);
