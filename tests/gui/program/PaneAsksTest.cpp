@@ -37,36 +37,6 @@ protected:
         ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.title", "ready"));
     }
 
-    // Clicks the middle of the page's element with that id, as the user does, until the page
-    // has seen the click: a click that comes before the page is ready to take it (laid out,
-    // the pointer's way known) reaches nobody. Where the click makes the page wait for the
-    // user (a permission question holds its web process until it is answered), `arrived`
-    // tells that it came instead.
-    static void ClickElement(WebKitWebView* view, const std::string& id,
-                             const std::function<bool()>& arrived = nullptr) {
-        const std::string element = "document.getElementById('" + id + "')";
-        const std::optional<std::string> where = GuiTests::EvaluateScript(
-            view, "(function () { var e = " + element +
-                      "; if (!e.counted) { e.counted = 0; e.addEventListener('click', function "
-                      "() { e.counted++; }, true); } var r = e.getBoundingClientRect(); return "
-                      "Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / "
-                      "2) + ' ' + e.counted; })()");
-        ASSERT_TRUE(where.has_value()) << "no element " << id;
-        std::istringstream read(*where);
-        int x = 0;
-        int y = 0;
-        int before = 0;
-        read >> x >> y >> before;
-        const std::string seen = "String(" + element + ".counted > " + std::to_string(before) + ")";
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            ClickWidgetAt(GTK_WIDGET(view), x, y);
-            if (arrived ? PumpUntil(arrived, 2s) : GuiTests::WaitForScript(view, seen, "true", 2s)) {
-                return;
-            }
-        }
-        ADD_FAILURE() << "the page never saw a click on " << id;
-    }
-
     // Waits until a line containing `part` was written; answers whether one came.
     bool WaitForLine(const std::string& part, std::chrono::milliseconds timeout = 30s) {
         return PumpUntil([&] { return HasLine(part); }, timeout);

@@ -1,8 +1,12 @@
 // Clicks, dialog buttons and standard error, for the tests of what the pane asks.
 #include "PaneTesting.h"
 
+#include "MainLoop.h"
+#include "PageScript.h"
 #include "glibptr/GLibPtr.h"
 #include "rtl/ProgramName.h"
+
+#include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace ProgramTests {
@@ -30,6 +35,56 @@ void ClickWidgetAt(GtkWidget* widget, int x, int y) {
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
+}
+
+void ClickElement(WebKitWebView* view, const std::string& id,
+                  const std::function<bool()>& arrived) {
+    using namespace std::chrono_literals;
+    const std::string element = "document.getElementById('" + id + "')";
+    const std::optional<std::string> where = GuiTests::EvaluateScript(
+        view, "(function () { var e = " + element +
+                  "; if (!e.counted) { e.counted = 0; e.addEventListener('click', function () "
+                  "{ e.counted++; }, true); } var r = e.getBoundingClientRect(); return "
+                  "Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2) + "
+                  "' ' + e.counted; })()");
+    ASSERT_TRUE(where.has_value()) << "no element " << id;
+    std::istringstream read(*where);
+    int x = 0;
+    int y = 0;
+    int before = 0;
+    read >> x >> y >> before;
+    const std::string seen = "String(" + element + ".counted > " + std::to_string(before) + ")";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ClickWidgetAt(GTK_WIDGET(view), x, y);
+        if (arrived ? GuiTests::RunUntil(arrived, 2s)
+                    : GuiTests::WaitForScript(view, seen, "true", 2s)) {
+            return;
+        }
+    }
+    ADD_FAILURE() << "the page never saw a click on " << id;
+}
+
+std::string ScriptString(const std::string& text) {
+    std::string literal = "'";
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+        case '\'':
+            literal += '\\';
+            literal += c;
+            break;
+        case '\n':
+            literal += "\\n";
+            break;
+        case '<':
+            // No "</script>" ends the script that holds the literal.
+            literal += "\\x3c";
+            break;
+        default:
+            literal += c;
+        }
+    }
+    return literal + "'";
 }
 
 GtkWidget* DialogButton(GtkWidget* widget, const char* label) {

@@ -3,8 +3,9 @@
 // pane's dialogs, and what the process writes to standard error.
 #pragma once
 
-#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@ namespace ProgramTests {
 
 // A click through the X server, as the user's mouse makes it, at a point of the widget.
 void ClickWidgetAt(GtkWidget* widget, int x, int y);
+
+// Clicks the middle of the page's element with that id, as the user does, until the page has
+// seen the click: a click that comes before the page is ready to take it (laid out, the
+// pointer's way known) reaches nobody. Where the click makes the page wait for the user (a
+// permission question holds its web process until it is answered), `arrived` tells that it
+// came instead. A page that never sees one fails the test.
+void ClickElement(WebKitWebView* view, const std::string& id,
+                  const std::function<bool()>& arrived = nullptr);
+
+// The text as a script's string literal, to hand a page to a page.
+std::string ScriptString(const std::string& text);
 
 // The dialog's button with this label ("_OK", "_Cancel", "_Allow"), or null.
 GtkWidget* DialogButton(GtkWidget* dialog, const char* label);
