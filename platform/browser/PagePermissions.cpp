@@ -98,6 +98,11 @@ std::string PermissionAnsweredLine(std::string_view program, PermissionKind kind
            (allowed ? "allowed" : "refused") + " for this page";
 }
 
+std::string UnknownPermissionLine(std::string_view program, std::string_view kind) {
+    return std::string(program) + ": the page asked for a permission the program does not know (" +
+           std::string(kind) + "); refused";
+}
+
 std::string PermissionDismissedLine(std::string_view program, PermissionKind kind) {
     return std::string(program) + ": the page asked to " + std::string(Wish(kind)) +
            "; refused: its page went before an answer";

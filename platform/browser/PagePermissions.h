@@ -46,6 +46,8 @@ std::optional<std::string> WhyUnavailable(PermissionKind kind, const MachineOffe
 std::string PermissionRefusedLine(std::string_view program, PermissionKind kind,
                                   std::string_view why);
 std::string PermissionAnsweredLine(std::string_view program, PermissionKind kind, bool allowed);
+// A request of a kind the program does not know, named as the engine names it: refused.
+std::string UnknownPermissionLine(std::string_view program, std::string_view kind);
 // A request whose page went before the user answered it: refused.
 std::string PermissionDismissedLine(std::string_view program, PermissionKind kind);
 

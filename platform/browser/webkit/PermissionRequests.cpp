@@ -151,8 +151,9 @@ gboolean PermissionRequests::OnPermissionRequest(WebKitWebView* view,
     auto* requests = static_cast<PermissionRequests*>(self);
     const std::optional<PermissionKind> kind = KindOf(request);
     if (!kind) {
-        // A kind of request this program does not know: nobody can be asked about it.
+        // A kind of request this program does not know: nobody could tell what it asks for.
         webkit_permission_request_deny(request);
+        WriteLine(UnknownPermissionLine(requests->program_, G_OBJECT_TYPE_NAME(request)));
         return TRUE;
     }
     if (const std::optional<std::string> why = WhyUnavailable(*kind, requests->Offers())) {

@@ -154,6 +154,9 @@ TEST(PermissionLines, SayWhatWasDecided) {
                                     *WhyUnavailable(PermissionKind::Camera, {})),
               "htmlmemo: the page asked to use your camera; refused without asking: the machine "
               "has no camera");
+    EXPECT_EQ(UnknownPermissionLine("htmlmemo", "WebKitNewPermissionRequest"),
+              "htmlmemo: the page asked for a permission the program does not know "
+              "(WebKitNewPermissionRequest); refused");
     EXPECT_EQ(PermissionDismissedLine("htmlmemo", PermissionKind::Clipboard),
               "htmlmemo: the page asked to read the clipboard; refused: its page went before an "
               "answer");
