@@ -54,7 +54,6 @@ bool WaitingEmptyDocument(const State& state) {
     return state.activity == Activity::RequestingDocument && !state.documentHasBytes;
 }
 
-
 // One transition: `state` changes in place, and the effects are added in the order they are
 // to be carried out.
 class Transition {

@@ -179,9 +179,9 @@ struct ShowNotice {
     bool operator==(const ShowNotice&) const = default;
 };
 
-using Effect = std::variant<AskView, TerminateWebProcess, TakeStream, ServeDocument, FailRequest,
-                            Refuse, ScheduleRestart, WriteLine, ReopenInspector, LeavePage,
-                            ShowNotice>;
+using Effect =
+    std::variant<AskView, TerminateWebProcess, TakeStream, ServeDocument, FailRequest, Refuse,
+                 ScheduleRestart, WriteLine, ReopenInspector, LeavePage, ShowNotice>;
 
 struct Step {
     State state;

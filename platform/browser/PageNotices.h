@@ -37,8 +37,7 @@ std::string LeftWithoutAskingLine(std::string_view program);
 
 // A web process that ended under a page (the engine's own ends, which it follows with a load,
 // say nothing); `memoryLimitMegabytes` is the limit it was held to.
-std::string ProcessEndLine(std::string_view program, ProcessEnd end,
-                           unsigned memoryLimitMegabytes);
+std::string ProcessEndLine(std::string_view program, ProcessEnd end, unsigned memoryLimitMegabytes);
 // A web process that stopped answering while the user's next page waited for it, replaced.
 std::string StuckProcessLine(std::string_view program);
 // What the pane shows in place of a page whose process ended, as a document of its own.

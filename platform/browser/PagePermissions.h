@@ -11,11 +11,11 @@
 namespace Platform {
 
 enum class PermissionKind {
-    Clipboard,      // navigator.clipboard.read(), readText()
-    Geolocation,    // navigator.geolocation
-    Notifications,  // Notification.requestPermission()
-    Camera,         // getUserMedia({video})
-    Microphone,     // getUserMedia({audio})
+    Clipboard,     // navigator.clipboard.read(), readText()
+    Geolocation,   // navigator.geolocation
+    Notifications, // Notification.requestPermission()
+    Camera,        // getUserMedia({video})
+    Microphone,    // getUserMedia({audio})
     CameraAndMicrophone,
     Screen,         // getDisplayMedia()
     DeviceList,     // the names of cameras and microphones (enumerateDevices)

@@ -27,10 +27,9 @@ PageWindowPlace PlacePageWindow(const WindowRect& asked, const WindowRect& workA
     result.width = Length(asked.width, DefaultPageWindowWidth, workArea.width);
     result.height = Length(asked.height, DefaultPageWindowHeight, workArea.height);
     if (asked.x != 0 || asked.y != 0) {
-        result.place = WindowRect{
-            Position(asked.x, result.width, workArea.x, workArea.width),
-            Position(asked.y, result.height, workArea.y, workArea.height),
-            result.width, result.height};
+        result.place = WindowRect{Position(asked.x, result.width, workArea.x, workArea.width),
+                                  Position(asked.y, result.height, workArea.y, workArea.height),
+                                  result.width, result.height};
     }
     return result;
 }

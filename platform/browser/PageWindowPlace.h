@@ -29,7 +29,8 @@ inline constexpr int DefaultPageWindowWidth = 800;
 inline constexpr int DefaultPageWindowHeight = 600;
 
 // `asked` as the engine tells it, in the screen's coordinates: a width or height of 0 means
-// none was named, and a place of 0, 0 means none either. `workArea` is the part of the screen windows may take.
+// none was named, and a place of 0, 0 means none either. `workArea` is the part of the screen
+// windows may take.
 PageWindowPlace PlacePageWindow(const WindowRect& asked, const WindowRect& workArea);
 
 } // namespace Platform

@@ -69,7 +69,8 @@ GtkWidget* PageWindows::Create(WebKitWebView* opener, WebKitNavigationAction* ac
     g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), held);
     windows->connect_(view);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    WriteLine(OpenedWindowLine(windows->program_, uri != nullptr && *uri != '\0' ? uri : "about:blank"));
+    WriteLine(
+        OpenedWindowLine(windows->program_, uri != nullptr && *uri != '\0' ? uri : "about:blank"));
     // The window holds the view; the engine takes it as the new page's.
     return GTK_WIDGET(view);
 }

@@ -56,9 +56,8 @@ std::optional<PermissionKind> KindOf(WebKitPermissionRequest* request) {
 bool BusOffers(GBusType type, const char* name) {
     const char* variable =
         type == G_BUS_TYPE_SESSION ? "DBUS_SESSION_BUS_ADDRESS" : "DBUS_SYSTEM_BUS_ADDRESS";
-    std::string socket = type == G_BUS_TYPE_SESSION
-                             ? std::string(g_get_user_runtime_dir()) + "/bus"
-                             : std::string("/run/dbus/system_bus_socket");
+    std::string socket = type == G_BUS_TYPE_SESSION ? std::string(g_get_user_runtime_dir()) + "/bus"
+                                                    : std::string("/run/dbus/system_bus_socket");
     if (g_getenv(variable) == nullptr && !g_file_test(socket.c_str(), G_FILE_TEST_EXISTS)) {
         return false;
     }
@@ -135,8 +134,7 @@ const MachineOffers& PermissionRequests::Offers() {
     if (!offers_) {
         MachineOffers offers;
         offers.locationService = BusOffers(G_BUS_TYPE_SYSTEM, "org.freedesktop.GeoClue2");
-        offers.notificationService =
-            BusOffers(G_BUS_TYPE_SESSION, "org.freedesktop.Notifications");
+        offers.notificationService = BusOffers(G_BUS_TYPE_SESSION, "org.freedesktop.Notifications");
         offers.screenSharing = BusOffers(G_BUS_TYPE_SESSION, "org.freedesktop.portal.Desktop");
         offers.camera = HasDevice("/dev", "video", "");
         offers.microphone = HasDevice("/dev/snd", "pcmC", "c");
@@ -146,8 +144,7 @@ const MachineOffers& PermissionRequests::Offers() {
 }
 
 gboolean PermissionRequests::OnPermissionRequest(WebKitWebView* view,
-                                                 WebKitPermissionRequest* request,
-                                                 gpointer self) {
+                                                 WebKitPermissionRequest* request, gpointer self) {
     auto* requests = static_cast<PermissionRequests*>(self);
     const std::optional<PermissionKind> kind = KindOf(request);
     if (!kind) {
@@ -162,7 +159,8 @@ gboolean PermissionRequests::OnPermissionRequest(WebKitWebView* view,
         return TRUE;
     }
     if (const std::optional<bool> answer = requests->answers_.AnswerFor(*kind)) {
-        *answer ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
+        *answer ? webkit_permission_request_allow(request)
+                : webkit_permission_request_deny(request);
         return TRUE;
     }
     requests->Ask(view, request, *kind);
@@ -178,9 +176,8 @@ void PermissionRequests::Ask(WebKitWebView* view, WebKitPermissionRequest* reque
         }
     }
     GtkWidget* window =
-        gtk_message_dialog_new(WindowOf(view), GTK_DIALOG_DESTROY_WITH_PARENT,
-                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
-                               PermissionQuestion(kind).c_str());
+        gtk_message_dialog_new(WindowOf(view), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_QUESTION,
+                               GTK_BUTTONS_NONE, "%s", PermissionQuestion(kind).c_str());
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(window),
                                              "The answer holds for this page only.");
     gtk_window_set_title(GTK_WINDOW(window), PermissionQuestionTitle);
@@ -211,7 +208,8 @@ void PermissionRequests::OnDestroy(GtkWidget*, gpointer data) {
     WriteLine(PermissionDismissedLine(owner->program_, kind));
 }
 
-std::list<PermissionRequests::Question>::iterator PermissionRequests::Find(const Question* question) {
+std::list<PermissionRequests::Question>::iterator
+PermissionRequests::Find(const Question* question) {
     for (auto each = questions_.begin(); each != questions_.end(); ++each) {
         if (&*each == question) {
             return each;
@@ -224,7 +222,8 @@ std::list<PermissionRequests::Question>::iterator PermissionRequests::Find(const
 void PermissionRequests::Settle(std::list<Question>::iterator question, bool allowed,
                                 bool destroy) {
     for (WebKitPermissionRequest* request : question->requests) {
-        allowed ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
+        allowed ? webkit_permission_request_allow(request)
+                : webkit_permission_request_deny(request);
         g_object_unref(request);
     }
     GtkWidget* window = question->window;

@@ -60,10 +60,10 @@ void ScriptDialogs::Show(WebKitWebView* view, WebKitScriptDialog* dialog) {
     const char* message = kind == ScriptDialogKind::BeforeUnload
                               ? "The page asks whether you want to leave it."
                               : TextOf(webkit_script_dialog_get_message(dialog));
-    GtkWidget* window = gtk_message_dialog_new(
-        WindowOf(view), GTK_DIALOG_DESTROY_WITH_PARENT,
-        question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
-        question ? GTK_BUTTONS_NONE : GTK_BUTTONS_OK, "%s", message);
+    GtkWidget* window =
+        gtk_message_dialog_new(WindowOf(view), GTK_DIALOG_DESTROY_WITH_PARENT,
+                               question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
+                               question ? GTK_BUTTONS_NONE : GTK_BUTTONS_OK, "%s", message);
     gtk_window_set_title(GTK_WINDOW(window), ScriptDialogTitle);
     if (kind == ScriptDialogKind::BeforeUnload) {
         gtk_dialog_add_buttons(GTK_DIALOG(window), "_Stay", GTK_RESPONSE_CANCEL, "_Leave",
@@ -80,8 +80,7 @@ void ScriptDialogs::Show(WebKitWebView* view, WebKitScriptDialog* dialog) {
                            TextOf(webkit_script_dialog_prompt_get_default_text(dialog)));
         gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
         gtk_container_add(
-            GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(window))),
-            entry);
+            GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(window))), entry);
     }
     open_.push_back({webkit_script_dialog_ref(dialog), kind, window, entry, this});
     g_signal_connect(window, "response", G_CALLBACK(OnResponse), &open_.back());
@@ -119,7 +118,8 @@ void ScriptDialogs::Finish(std::list<Open>::iterator open, bool accepted, bool d
         break;
     case ScriptDialogKind::Prompt:
         if (accepted) {
-            webkit_script_dialog_prompt_set_text(dialog, gtk_entry_get_text(GTK_ENTRY(open->entry)));
+            webkit_script_dialog_prompt_set_text(dialog,
+                                                 gtk_entry_get_text(GTK_ENTRY(open->entry)));
         }
         break;
     case ScriptDialogKind::Alert:

@@ -24,8 +24,7 @@ public:
     ScriptDialogs& operator=(const ScriptDialogs&) = delete;
 
     // Handles a view's "script-dialog" signal.
-    static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog,
-                                   gpointer self);
+    static gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
     // Closes every dialog still open, each said on standard error.
     void DismissAll();
     // The dialogs on screen now, for tests: their windows.

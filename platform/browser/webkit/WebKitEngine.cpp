@@ -71,9 +71,8 @@ GObjectPtr<WebKitWebsiteDataManager> NewDataManager(const std::optional<std::str
     if (!extensions || !folder) {
         return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new_ephemeral());
     }
-    return GObjectPtr<WebKitWebsiteDataManager>(
-        webkit_website_data_manager_new("base-data-directory", folder->c_str(),
-                                        "base-cache-directory", folder->c_str(), nullptr));
+    return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new(
+        "base-data-directory", folder->c_str(), "base-cache-directory", folder->c_str(), nullptr));
 }
 
 WebKitWebContext* SharedContext() {
@@ -301,52 +300,53 @@ void WebKitEngine::Run(const Engine::Event& event) {
 }
 
 void WebKitEngine::Carry(const Engine::Effect& effect, Context& context) {
-    std::visit(
-        Carriers{
-            [&](const Engine::AskView& ask) { webkit_web_view_load_uri(view_.get(), ask.uri.c_str()); },
-            [&](const Engine::TerminateWebProcess&) {
-                webkit_web_view_terminate_web_process(view_.get());
-            },
-            [&](const Engine::TakeStream&) {
-                stream_ = context.stream;
-                streamStart_ = context.streamStart;
-            },
-            [&](const Engine::ServeDocument&) {
-                g_assert(context.request != nullptr);
-                Serve(context.request);
-            },
-            [&](const Engine::FailRequest& failure) {
-                g_assert(context.request != nullptr);
-                FailRequest(context.request, failure.why.c_str());
-            },
-            [&](const Engine::Refuse&) {
-                // A navigation's decision, or a window the view asked for, which is refused by
-                // answering none.
-                if (context.decision != nullptr) {
-                    webkit_policy_decision_ignore(context.decision);
-                }
-                context.refused = true;
-            },
-            [&](const Engine::ScheduleRestart&) {
-                g_assert(restartSource_ == 0);
-                restartSource_ = g_idle_add(OnRestartIdle, this);
-            },
-            [&](const Engine::WriteLine& write) { WriteLine(write.line); },
-            [&](const Engine::ReopenInspector&) {
-                WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_.get());
-                webkit_web_inspector_close(inspector);
-                webkit_web_inspector_show(inspector);
-            },
-            [&](const Engine::LeavePage&) {
-                dialogs_.DismissAll();
-                permissions_.LeavePage();
-                windows_.CloseAll();
-            },
-            [&](const Engine::ShowNotice& notice) {
-                webkit_web_view_load_html(view_.get(), notice.html.c_str(), nullptr);
-            },
-        },
-        effect);
+    std::visit(Carriers{
+                   [&](const Engine::AskView& ask) {
+                       webkit_web_view_load_uri(view_.get(), ask.uri.c_str());
+                   },
+                   [&](const Engine::TerminateWebProcess&) {
+                       webkit_web_view_terminate_web_process(view_.get());
+                   },
+                   [&](const Engine::TakeStream&) {
+                       stream_ = context.stream;
+                       streamStart_ = context.streamStart;
+                   },
+                   [&](const Engine::ServeDocument&) {
+                       g_assert(context.request != nullptr);
+                       Serve(context.request);
+                   },
+                   [&](const Engine::FailRequest& failure) {
+                       g_assert(context.request != nullptr);
+                       FailRequest(context.request, failure.why.c_str());
+                   },
+                   [&](const Engine::Refuse&) {
+                       // A navigation's decision, or a window the view asked for, which is refused
+                       // by answering none.
+                       if (context.decision != nullptr) {
+                           webkit_policy_decision_ignore(context.decision);
+                       }
+                       context.refused = true;
+                   },
+                   [&](const Engine::ScheduleRestart&) {
+                       g_assert(restartSource_ == 0);
+                       restartSource_ = g_idle_add(OnRestartIdle, this);
+                   },
+                   [&](const Engine::WriteLine& write) { WriteLine(write.line); },
+                   [&](const Engine::ReopenInspector&) {
+                       WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_.get());
+                       webkit_web_inspector_close(inspector);
+                       webkit_web_inspector_show(inspector);
+                   },
+                   [&](const Engine::LeavePage&) {
+                       dialogs_.DismissAll();
+                       permissions_.LeavePage();
+                       windows_.CloseAll();
+                   },
+                   [&](const Engine::ShowNotice& notice) {
+                       webkit_web_view_load_html(view_.get(), notice.html.c_str(), nullptr);
+                   },
+               },
+               effect);
 }
 
 void WebKitEngine::ConnectPageView(WebKitWebView* view) {

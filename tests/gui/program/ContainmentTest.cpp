@@ -73,7 +73,8 @@ TEST_P(Containment, PageGetsNothingOfTheMachineInAWindowOfItsOwn) {
     ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.title", "ready"));
     ClickElement(View(), "open", [this] { return !Engine()->Windows().Windows().empty(); });
     ASSERT_EQ(Engine()->Windows().Windows().size(), 1u) << "no window opened";
-    auto* window = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(Engine()->Windows().Windows().front())));
+    auto* window =
+        WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(Engine()->Windows().Windows().front())));
     EXPECT_TRUE(GuiTests::WaitForScript(window, "document.title", "refused"));
     // A document written into the window takes its opener's address.
     EXPECT_EQ(GuiTests::EvaluateScript(window, "location.href"),

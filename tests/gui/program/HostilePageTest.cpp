@@ -99,8 +99,8 @@ void WaitForDialogAndPress(Hostile& test, const char* button, const std::string&
     })) << "no dialog came";
     g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&dialog));
     ASSERT_TRUE(PressDialogButton(dialog, button));
-    const bool gone =
-        test.PumpUntil([&] { return dialog == nullptr || ScriptDialogOf(test.Engine()) != dialog; });
+    const bool gone = test.PumpUntil(
+        [&] { return dialog == nullptr || ScriptDialogOf(test.Engine()) != dialog; });
     if (dialog != nullptr) {
         g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&dialog));
     }

@@ -95,7 +95,8 @@ public:
         GtkWidget* window = PageWindows().front();
         ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(window); })) << "never shown";
         ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.title", "opened"));
-        ASSERT_TRUE(GuiTests::WaitForScript(ViewOf(window), "document.getElementById('p').textContent", "second"));
+        ASSERT_TRUE(GuiTests::WaitForScript(ViewOf(window),
+                                            "document.getElementById('p').textContent", "second"));
     }
 };
 
@@ -117,7 +118,8 @@ TEST_F(PageWindow, AClickOpensItWithThePageAsked) {
     EXPECT_TRUE(WaitForLine("the page opened a window")) << Lines();
     EXPECT_TRUE(WaitForLine(": from the window")) << "its messages reach standard error" << Lines();
     // Its view has the page's settings, the inspector in its menu among them.
-    EXPECT_TRUE(webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(ViewOf(window))));
+    EXPECT_TRUE(
+        webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(ViewOf(window))));
 }
 
 class PageWindowCloses;
@@ -159,30 +161,30 @@ TEST_P(PageWindowCloses, AndGoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, PageWindowCloses,
-    testing::Values(
-        CloseCase{"ByTheOpener",
-                  [](PageWindowCloses& test, GtkWidget*) {
-                      GuiTests::EvaluateScript(test.View(), "w.close(), 'closed'");
-                  },
-                  nullptr},
-        CloseCase{"ByItself",
-                  [](PageWindowCloses&, GtkWidget* window) {
-                      GuiTests::EvaluateScript(PageWindowCloses::ViewOf(window), "window.close(), 'closed'");
-                  },
-                  nullptr},
-        CloseCase{"ByTheNextClick",
-                  [](PageWindowCloses& test, GtkWidget*) {
-                      test.SetMemo("<p>next</p>");
-                      test.ClickButton();
-                  },
-                  "the page's window \"Second\" was closed with its page"},
-        CloseCase{"WithTheProgram",
-                  [](PageWindowCloses& test, GtkWidget*) {
-                      test.application.reset();
-                      Application = nullptr;
-                      Form1 = nullptr;
-                  },
-                  nullptr}),
+    testing::Values(CloseCase{"ByTheOpener",
+                              [](PageWindowCloses& test, GtkWidget*) {
+                                  GuiTests::EvaluateScript(test.View(), "w.close(), 'closed'");
+                              },
+                              nullptr},
+                    CloseCase{"ByItself",
+                              [](PageWindowCloses&, GtkWidget* window) {
+                                  GuiTests::EvaluateScript(PageWindowCloses::ViewOf(window),
+                                                           "window.close(), 'closed'");
+                              },
+                              nullptr},
+                    CloseCase{"ByTheNextClick",
+                              [](PageWindowCloses& test, GtkWidget*) {
+                                  test.SetMemo("<p>next</p>");
+                                  test.ClickButton();
+                              },
+                              "the page's window \"Second\" was closed with its page"},
+                    CloseCase{"WithTheProgram",
+                              [](PageWindowCloses& test, GtkWidget*) {
+                                  test.application.reset();
+                                  Application = nullptr;
+                                  Form1 = nullptr;
+                              },
+                              nullptr}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PaneAsks, AWindowWithoutAClickIsRefusedAndSaid) {
@@ -195,7 +197,8 @@ TEST_F(PaneAsks, AWindowWithoutAClickIsRefusedAndSaid) {
 }
 
 TEST_F(PaneAsks, ALinkWithATargetOfItsOwnOpensAWindowOnAClick) {
-    ShowPage("<a id=link target=_blank style='font-size:40px' href=\"javascript:'<title>Linked</title>'\">a link</a>"
+    ShowPage("<a id=link target=_blank style='font-size:40px' "
+             "href=\"javascript:'<title>Linked</title>'\">a link</a>"
              "<a id=blob target=_blank style='display:block;font-size:40px'>a blob</a>"
              "<script>document.getElementById('blob').href = URL.createObjectURL(new Blob("
              "['<title>Linked</title><p>linked</p>'], {type: 'text/html'}));</script>");
@@ -238,7 +241,8 @@ TEST_F(PaneAsks, AnUnansweredAlertGoesWithItsPage) {
         EXPECT_TRUE(Dialogs().empty());
         EXPECT_EQ(SheetOf(View()), nullptr);
     }
-    EXPECT_TRUE(HasLine(Platform::DismissedDialogLine("", Platform::ScriptDialogKind::Alert, "hello").substr(2)))
+    EXPECT_TRUE(HasLine(
+        Platform::DismissedDialogLine("", Platform::ScriptDialogKind::Alert, "hello").substr(2)))
         << Lines();
 }
 
@@ -248,7 +252,9 @@ struct AnswerCase {
     const char* button;
     const char* typed; // into a prompt's field, or null
     std::string title;
-    friend std::ostream& operator<<(std::ostream& out, const AnswerCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const AnswerCase& c) {
+        return out << c.name;
+    }
 };
 
 class DialogAnswer : public PaneAsks, public testing::WithParamInterface<AnswerCase> {};
@@ -306,7 +312,9 @@ struct PermissionCase {
     const char* button;
     std::string title;
     std::string line;
-    friend std::ostream& operator<<(std::ostream& out, const PermissionCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const PermissionCase& c) {
+        return out << c.name;
+    }
 };
 
 // Whether the user is being asked one question now.
@@ -344,7 +352,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "the page asked to read the clipboard; allowed for this page"},
                     PermissionCase{"Denied", "_Deny", "refused NotAllowedError",
                                    "the page asked to read the clipboard; refused for this page"}),
-    [](const testing::TestParamInfo<PermissionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PermissionCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(PaneAsks, AQuestionNobodyAnsweredIsRefusedWhenItsPageGoes) {
     ShowPage(ClipboardReader);
@@ -354,7 +364,8 @@ TEST_F(PaneAsks, AQuestionNobodyAnsweredIsRefusedWhenItsPageGoes) {
     ClickButton();
     EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("next"), "next", 60s));
     EXPECT_TRUE(Questions().empty());
-    EXPECT_TRUE(HasLine("the page asked to read the clipboard; refused: its page went before an answer"))
+    EXPECT_TRUE(
+        HasLine("the page asked to read the clipboard; refused: its page went before an answer"))
         << Lines();
 }
 
@@ -366,10 +377,11 @@ TEST_F(PaneAsks, WhatTheMachineCannotGiveIsRefusedWithoutAsking) {
         g_file_test("/dev/video0", G_FILE_TEST_EXISTS)) {
         GTEST_SKIP() << "this machine has a session bus or a camera";
     }
-    ShowPage("<button id=ask style='width:200px;height:80px' onclick=\"Notification.requestPermission()"
-             ".then(function (p) { document.title = 'notifications ' + p; navigator.mediaDevices"
-             ".getUserMedia({video: true}).then(function () { document.title += ' camera'; }, "
-             "function (e) { document.title += ' no camera'; }); });\">ask</button>");
+    ShowPage(
+        "<button id=ask style='width:200px;height:80px' onclick=\"Notification.requestPermission()"
+        ".then(function (p) { document.title = 'notifications ' + p; navigator.mediaDevices"
+        ".getUserMedia({video: true}).then(function () { document.title += ' camera'; }, "
+        "function (e) { document.title += ' no camera'; }); });\">ask</button>");
     ClickElement(View(), "ask");
     EXPECT_TRUE(GuiTests::WaitForScript(View(), "document.title", "notifications denied no camera"))
         << Lines();

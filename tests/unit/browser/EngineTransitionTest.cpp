@@ -448,11 +448,7 @@ std::vector<TransitionCase> Transitions() {
 
         // ---- NewWindowAsked: a click's goes ahead, whatever the engine does; others are
         // refused, as pop-ups are, and said.
-        {"NewWindowOfAClick",
-         Showing(),
-         NewWindowAsked{"about:blank", true},
-         Showing(),
-         {}},
+        {"NewWindowOfAClick", Showing(), NewWindowAsked{"about:blank", true}, Showing(), {}},
         {"NewWindowOfAClickWhileRequesting",
          Requesting(),
          NewWindowAsked{"blob:x", true},
@@ -510,12 +506,14 @@ std::vector<TransitionCase> Transitions() {
          Requesting(),
          BecameUnresponsive{},
          With(Requesting(), [](State& s) { s.replacements = 1; }),
-         {TerminateWebProcess{}, WriteLine{Platform::StuckProcessLine("htmlmemo")}, AskView{Doc(4)}}},
+         {TerminateWebProcess{}, WriteLine{Platform::StuckProcessLine("htmlmemo")},
+          AskView{Doc(4)}}},
         {"UnresponsiveWhileReading",
          Reading(),
          BecameUnresponsive{},
          With(Requesting(), [](State& s) { s.replacements = 1; }),
-         {TerminateWebProcess{}, WriteLine{Platform::StuckProcessLine("htmlmemo")}, AskView{Doc(4)}}},
+         {TerminateWebProcess{}, WriteLine{Platform::StuckProcessLine("htmlmemo")},
+          AskView{Doc(4)}}},
         {"UnresponsiveWhileNavigating",
          Navigating(),
          BecameUnresponsive{},
@@ -734,11 +732,10 @@ TEST(EngineSequence, APageStuckInAScriptCostsOneFreshProcessPerLoad) {
     // a process again.
     run << ProcessEnded{Platform::ProcessEnd::EndedByEngine} << ResetAsked{}
         << BecameUnresponsive{};
-    EXPECT_EQ(run.Effects(),
-              (std::vector<Effect>{LeavePage{}, TakeStream{}, AskView{Doc(4)},
-                                   TerminateWebProcess{},
-                                   WriteLine{Platform::StuckProcessLine("htmlmemo")},
-                                   AskView{Doc(4)}}));
+    EXPECT_EQ(
+        run.Effects(),
+        (std::vector<Effect>{LeavePage{}, TakeStream{}, AskView{Doc(4)}, TerminateWebProcess{},
+                             WriteLine{Platform::StuckProcessLine("htmlmemo")}, AskView{Doc(4)}}));
 }
 
 TEST(EngineSequence, TheInspectorOfAReplacedProcessIsOpenedOnTheNextOnce) {

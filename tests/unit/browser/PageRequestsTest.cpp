@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PlaceCase{"NothingAskedGetsTheDefaultSizeWhereverTheDesktopPutsIt", {}, {{}, 800, 600}},
         PlaceCase{"SizeAsked", {0, 0, 300, 200}, {{}, 300, 200}},
-        PlaceCase{"PlaceAndSizeAsked", {100, 200, 300, 200}, {WindowRect{100, 200, 300, 200}, 300, 200}},
+        PlaceCase{
+            "PlaceAndSizeAsked", {100, 200, 300, 200}, {WindowRect{100, 200, 300, 200}, 300, 200}},
         PlaceCase{"TooSmallGrowsToTheSmallest", {0, 0, 10, 1}, {{}, 100, 100}},
         PlaceCase{"LargerThanTheScreenShrinksToIt", {0, 0, 5000, 4000}, {{}, 1280, 994}},
         PlaceCase{"OffTheRightAndBottomComesBack",
@@ -118,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                          Without(&MachineOffers::locationService), true},
         AvailabilityCase{"NotificationsWithout", PermissionKind::Notifications,
                          Without(&MachineOffers::notificationService), false},
-        AvailabilityCase{"CameraWith", PermissionKind::Camera,
-                         Without(&MachineOffers::microphone), true},
+        AvailabilityCase{"CameraWith", PermissionKind::Camera, Without(&MachineOffers::microphone),
+                         true},
         AvailabilityCase{"CameraWithout", PermissionKind::Camera, Without(&MachineOffers::camera),
                          false},
         AvailabilityCase{"MicrophoneWith", PermissionKind::Microphone,
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(PermissionQuestion, NamesTheRequest) {
-    EXPECT_EQ(PermissionQuestion(PermissionKind::Clipboard), "The page asks to read the clipboard.");
+    EXPECT_EQ(PermissionQuestion(PermissionKind::Clipboard),
+              "The page asks to read the clipboard.");
     EXPECT_EQ(PermissionQuestion(PermissionKind::Geolocation),
               "The page asks to know your location.");
 }
@@ -210,10 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
                  DismissedDialogLine("htmlmemo", ScriptDialogKind::Alert, "Hello\nthere"),
                  "htmlmemo: the page's alert \"Hello\\nthere\" was closed unanswered: its page is "
                  "gone"},
-        LineCase{"DismissedConfirm", DismissedDialogLine("htmlmemo", ScriptDialogKind::Confirm, "Sure?"),
+        LineCase{"DismissedConfirm",
+                 DismissedDialogLine("htmlmemo", ScriptDialogKind::Confirm, "Sure?"),
                  "htmlmemo: the page's confirm dialog \"Sure?\" was closed unanswered: its page "
                  "is gone"},
-        LineCase{"DismissedPrompt", DismissedDialogLine("htmlmemo", ScriptDialogKind::Prompt, "Name"),
+        LineCase{"DismissedPrompt",
+                 DismissedDialogLine("htmlmemo", ScriptDialogKind::Prompt, "Name"),
                  "htmlmemo: the page's prompt \"Name\" was closed unanswered: its page is gone"},
         LineCase{"Crash", ProcessEndLine("htmlmemo", ProcessEnd::Crashed, 8192),
                  "htmlmemo: the page's process ended: it crashed"},
