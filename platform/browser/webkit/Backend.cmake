@@ -10,6 +10,7 @@ target_sources(platform_browser PRIVATE
   webkit/ScriptDialogs.cpp
   webkit/StandardError.cpp
   webkit/StreamInputStream.cpp
+  webkit/ViewWindow.cpp
   webkit/WebExtensions.cpp
   webkit/WebKitEngine.cpp
   webkit/WebProcessMemory.cpp)
