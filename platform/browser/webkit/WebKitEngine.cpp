@@ -1,5 +1,6 @@
 // The WebKitGTK engine: one shared web context for the process, one view per control.
 #include "browser/webkit/WebKitEngine.h"
+#include "browser/webkit/Downloads.h"
 #include "browser/webkit/EngineFiles.h"
 #include "browser/webkit/PageMessageWire.h"
 #include "browser/webkit/Sandbox.h"
@@ -109,6 +110,7 @@ WebKitWebContext* SharedContext() {
         webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         webkit_web_context_register_uri_scheme(created, DocumentScheme().c_str(),
                                                OnUriSchemeRequest, nullptr, nullptr);
+        HandleDownloads(created);
         return created;
     }();
     return context;
@@ -179,6 +181,7 @@ WebKitEngine::WebKitEngine()
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(DecideResponsePolicy), this);
     g_signal_connect(view_.get(), "notify::is-web-process-responsive",
                      G_CALLBACK(OnResponsivenessChanged), this);
     g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
