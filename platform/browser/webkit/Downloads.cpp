@@ -2,6 +2,7 @@
 #include "browser/webkit/Downloads.h"
 
 #include "browser/DownloadFlow.h"
+#include "browser/webkit/EngineFiles.h"
 #include "glibptr/GLibPtr.h"
 #include "rtl/ProgramName.h"
 
@@ -37,6 +38,8 @@ struct Flow {
     Id lastId = 0;
     std::map<Id, GObjectPtr<WebKitDownload>> downloads;
     GtkWidget* dialog = nullptr;
+    // The folders the open dialog made for itself, deepest first, removed when it closes.
+    std::vector<std::string> dialogFolders;
     // The views whose end is watched, so that their downloads go with them.
     std::set<WebKitWebView*> views;
 };
@@ -66,6 +69,51 @@ std::string DownloadFolder() {
     return g_get_home_dir();
 }
 
+// The toolkit's save dialog makes a folder of its own for the bookmarks of its side bar, in the
+// user's configuration folder, where that is missing; it goes with the dialog, when empty.
+constexpr const char* DialogFolder = "gtk-3.0";
+
+void RemoveDialogFolders() {
+    for (const std::string& folder : TheFlow().dialogFolders) {
+        g_rmdir(folder.c_str());
+    }
+    TheFlow().dialogFolders.clear();
+}
+
+// The toolkit's list of recent files, which the dialog adds the saved file to: where this run
+// is the one that makes it, it goes each time the toolkit writes it, with the folders it made.
+std::string RecentFiles() {
+    return std::string(g_get_user_data_dir()) + "/recently-used.xbel";
+}
+
+std::vector<std::string>& RecentFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+void OnRecentFilesWritten(GtkRecentManager*, gpointer) {
+    g_unlink(RecentFiles().c_str());
+    for (const std::string& folder : RecentFolders()) {
+        g_rmdir(folder.c_str());
+    }
+}
+
+// Before the first dialog: whether this run makes the list of recent files.
+void WatchRecentFiles() {
+    static bool watched = false;
+    if (watched) {
+        return;
+    }
+    watched = true;
+    if (g_file_test(RecentFiles().c_str(), G_FILE_TEST_EXISTS)) {
+        return;
+    }
+    RecentFolders() = MissingFolders(g_get_user_data_dir());
+    // The toolkit writes the list in its own handler, which runs first.
+    g_signal_connect(gtk_recent_manager_get_default(), "changed", G_CALLBACK(OnRecentFilesWritten),
+                     nullptr);
+}
+
 WebKitDownload* DownloadOf(Id id) {
     const auto found = TheFlow().downloads.find(id);
     return found == TheFlow().downloads.end() ? nullptr : found->second.get();
@@ -92,6 +140,7 @@ void OnResponse(GtkDialog* dialog, gint response, gpointer data) {
 void OnDialogDestroyed(GtkWidget* dialog, gpointer data) {
     if (TheFlow().dialog == dialog) {
         TheFlow().dialog = nullptr;
+        RemoveDialogFolders();
     }
     Run(Downloads::Declined{IdOf(data)});
 }
@@ -102,10 +151,15 @@ void AskWhere(const Downloads::AskWhere& ask) {
     WebKitWebView* view = webkit_download_get_web_view(download);
     GtkWidget* top = view != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
     GtkWindow* parent = top != nullptr && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+    WatchRecentFiles();
+    TheFlow().dialogFolders =
+        MissingFolders(std::string(g_get_user_config_dir()) + "/" + DialogFolder);
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         "Save Download", parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
         "_Save", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    // The toolkit would add the file saved to the user's list of recent files.
+    g_object_set(gtk_widget_get_settings(dialog), "gtk-recent-files-enabled", FALSE, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -130,6 +184,7 @@ void CloseDialog() {
     g_signal_handlers_disconnect_matched(dialog, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                          reinterpret_cast<gpointer>(OnDialogDestroyed), nullptr);
     gtk_widget_destroy(dialog);
+    RemoveDialogFolders();
 }
 
 // Each effect holds its own reference to the download while the engine works on it: the
