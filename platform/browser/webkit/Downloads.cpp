@@ -7,6 +7,8 @@
 #include "rtl/ProgramName.h"
 
 #include <glib/gstdio.h>
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
 
 #include <cstdio>
 #include <map>
@@ -98,6 +100,22 @@ void OnRecentFilesWritten(GtkRecentManager*, gpointer) {
     }
 }
 
+// The dialog keeps its settings (its size, the columns it sorts by) in the desktop's settings
+// store, which it finds on the toolkit's settings for the screen under this name; one in
+// memory put there before the first dialog is made keeps them in the process, so that the run
+// leaves nothing in the user's settings (and, with no session bus, says nothing of failing to).
+void KeepDialogSettingsInMemory() {
+    GtkSettings* settings = gtk_settings_get_default();
+    const char* name = "-gtk-file-chooser-settings";
+    if (g_object_get_data(G_OBJECT(settings), name) != nullptr) {
+        return;
+    }
+    const GObjectPtr<GSettingsBackend> memory(g_memory_settings_backend_new());
+    GSettings* kept = g_settings_new_with_backend("org.gtk.Settings.FileChooser", memory.get());
+    g_settings_delay(kept);
+    g_object_set_data_full(G_OBJECT(settings), name, kept, g_object_unref);
+}
+
 // Before the first dialog: whether this run makes the list of recent files.
 void WatchRecentFiles() {
     static bool watched = false;
@@ -152,6 +170,7 @@ void AskWhere(const Downloads::AskWhere& ask) {
     GtkWidget* top = view != nullptr ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
     GtkWindow* parent = top != nullptr && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
     WatchRecentFiles();
+    KeepDialogSettingsInMemory();
     TheFlow().dialogFolders =
         MissingFolders(std::string(g_get_user_config_dir()) + "/" + DialogFolder);
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
