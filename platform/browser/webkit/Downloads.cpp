@@ -84,6 +84,8 @@ void RemoveDialogFolders() {
 
 // The toolkit's list of recent files, which the dialog adds the saved file to: where this run
 // is the one that makes it, it goes each time the toolkit writes it, with the folders it made.
+// A list the user has keeps its entries and gains the saved file, as with any program on the
+// toolkit; switching the list off for the process would have the toolkit write it empty.
 std::string RecentFiles() {
     return std::string(g_get_user_data_dir()) + "/recently-used.xbel";
 }
@@ -177,8 +179,6 @@ void AskWhere(const Downloads::AskWhere& ask) {
         "Save Download", parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel", GTK_RESPONSE_CANCEL,
         "_Save", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    // The toolkit would add the file saved to the user's list of recent files.
-    g_object_set(gtk_widget_get_settings(dialog), "gtk-recent-files-enabled", FALSE, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_file_chooser_set_local_only(chooser, TRUE);
