@@ -134,6 +134,9 @@ void WatchRecentFiles() {
                      nullptr);
 }
 
+// What the engine names the file it writes a download into until the download is whole.
+constexpr const char* PartialSuffix = ".wkdownload";
+
 WebKitDownload* DownloadOf(Id id) {
     const auto found = TheFlow().downloads.find(id);
     return found == TheFlow().downloads.end() ? nullptr : found->second.get();
@@ -232,7 +235,11 @@ void Carry(const Downloads::Effect& effect) {
         Disconnect(download.get(), cancel->id);
         webkit_download_cancel(download.get());
     } else if (const auto* remove = std::get_if<Downloads::RemoveFile>(&effect)) {
+        // The engine makes the file empty at once and writes into one beside it, which takes
+        // the file's place at the end; the cancel removes both, unless the engine's processes
+        // end first, with the program.
         g_unlink(remove->path.c_str());
+        g_unlink((remove->path + PartialSuffix).c_str());
     } else if (const auto* forget = std::get_if<Downloads::Forget>(&effect)) {
         if (WebKitDownload* download = DownloadOf(forget->id)) {
             Disconnect(download, forget->id);

@@ -7,10 +7,12 @@
 #include "ProgramFixture.h"
 
 #include "PageScript.h"
+#include "Processes.h"
 #include "StandardErrorCapture.h"
 #include "vcl/gtk/GtkControl.h"
 
 #include <X11/extensions/XTest.h>
+#include <csignal>
 #include <ftw.h>
 #include <gdk/gdkx.h>
 #include <sys/stat.h>
@@ -540,6 +542,104 @@ TEST_F(Downloads, TheDialogGoesWithTheWindow) {
         },
         5s))
         << Lines(capture.ProgramLines());
+    GuiTests::RunUntil([] { return false; }, 1s);
+    EXPECT_EQ(Look(), before);
+}
+
+// A server on the loopback address that answers every request with the start of a file the
+// engine can't show, and never its end: a download that stays in flight.
+class StalledServer {
+public:
+    StalledServer() : service_(g_socket_service_new()) {
+        const Platform::GObjectPtr<GInetAddress> loopback(
+            g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
+        const Platform::GObjectPtr<GSocketAddress> address(
+            g_inet_socket_address_new(loopback.get(), 0));
+        GSocketAddress* bound = nullptr;
+        if (g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(),
+                                          G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr,
+                                          &bound, nullptr)) {
+            port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+            g_object_unref(bound);
+        }
+        g_signal_connect(service_.get(), "incoming", G_CALLBACK(OnIncoming), this);
+        g_socket_service_start(service_.get());
+    }
+    ~StalledServer() {
+        g_socket_service_stop(service_.get());
+        g_signal_handlers_disconnect_by_data(service_.get(), this);
+        for (GSocketConnection* connection : connections_) {
+            g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+            g_object_unref(connection);
+        }
+    }
+    StalledServer(const StalledServer&) = delete;
+    StalledServer& operator=(const StalledServer&) = delete;
+
+    guint16 Port() const { return port_; }
+
+private:
+    static gboolean OnIncoming(GSocketService*, GSocketConnection* connection, GObject*,
+                               gpointer self) {
+        const std::string start = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                                  "Content-Length: 1000000\r\n\r\n" +
+                                  Payload + std::string(60000, 'x');
+        g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(connection)),
+                                  start.data(), start.size(), nullptr, nullptr, nullptr);
+        static_cast<StalledServer*>(self)->connections_.push_back(
+            G_SOCKET_CONNECTION(g_object_ref(connection)));
+        return TRUE;
+    }
+
+    Platform::GObjectPtr<GSocketService> service_;
+    guint16 port_ = 0;
+    std::vector<GSocketConnection*> connections_;
+};
+
+// Closing the window while a download is being written cancels it and removes what was
+// written of it.
+TEST_F(Downloads, ADownloadInFlightGoesWithTheWindow) {
+    StandardErrorCapture capture;
+    ASSERT_TRUE(capture.Valid());
+    StalledServer server;
+    ASSERT_NE(server.Port(), 0);
+    ShowPage("<body><button id=b style='" + Box +
+             "' onclick=\"location.href = "
+             "'http://127.0.0.1:" +
+             std::to_string(server.Port()) + "/stalled.bin'\">go</button>");
+    const Folders before = Look();
+    ASSERT_TRUE(Start(DataLink)) << Lines(capture.ProgramLines());
+    const std::string chosen = folders.Downloads() + "/in-flight.bin";
+    AnswerDialog(Answer::Save, "in-flight.bin");
+    // The engine writes what has come into a file beside the chosen one.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (const std::string& path : Listing(folders.Downloads())) {
+                if (path != chosen && Contents(path).find(Payload) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        20s))
+        << "nothing of the download was written\n"
+        << Describe(Listing(folders.Downloads())) << Lines(capture.ProgramLines());
+    // The engine's network process, which writes the download, is held still, as one ended
+    // with the program would be before it got to the cancel: what was written goes all the
+    // same.
+    const std::vector<pid_t> network = GuiTests::DescendantsNamed("WebKitNetworkPr");
+    ASSERT_EQ(network.size(), 1u);
+    ASSERT_EQ(kill(network[0], SIGSTOP), 0);
+    application.reset();
+    Application = nullptr;
+    Form1 = nullptr;
+    EXPECT_TRUE(GuiTests::RunUntil(
+        [&] { return HasLine(capture, "download \"stalled.bin\" cancelled: its window closed"); },
+        5s))
+        << Lines(capture.ProgramLines());
+    EXPECT_EQ(Look(), before);
+    kill(network[0], SIGCONT);
+    // Once it goes on, the network process has nothing left to write either.
     GuiTests::RunUntil([] { return false; }, 1s);
     EXPECT_EQ(Look(), before);
 }
