@@ -3,6 +3,7 @@
 # which name neither. Whatever includes the engine's own headers (browser/webkit) links the
 # two itself.
 target_sources(platform_browser PRIVATE
+  webkit/Downloads.cpp
   webkit/EngineFiles.cpp
   webkit/PageWindows.cpp
   webkit/PermissionRequests.cpp

@@ -6,6 +6,7 @@
 
 #include "PageScript.h"
 #include "PaneTesting.h"
+#include "StandardErrorCapture.h"
 #include "Processes.h"
 #include "browser/BrowserTesting.h"
 #include "browser/PageNotices.h"
