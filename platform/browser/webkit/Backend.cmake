@@ -4,6 +4,7 @@
 # two itself.
 target_sources(platform_browser PRIVATE
   webkit/EngineFiles.cpp
+  webkit/PageMessageParameters.cpp
   webkit/Sandbox.cpp
   webkit/StreamInputStream.cpp
   webkit/WebExtensions.cpp
@@ -21,7 +22,8 @@ set(extension_folder ${CMAKE_INSTALL_LIBDIR}/htmlmemo/web-extensions)
 set(built_extensions ${CMAKE_CURRENT_BINARY_DIR}/web-extensions)
 
 add_library(platform_page_messages MODULE webkit/extension/PageMessagesExtension.cpp
-                                          MessageRelay.cpp)
+                                          webkit/extension/ConsoleHook.cpp
+                                          webkit/PageMessageParameters.cpp MessageRelay.cpp)
 set_target_properties(platform_page_messages PROPERTIES
   OUTPUT_NAME page-messages PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${built_extensions}
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

@@ -2,6 +2,7 @@
 #include "browser/webkit/WebKitEngine.h"
 #include "browser/webkit/EngineFiles.h"
 #include "browser/webkit/PageMessageWire.h"
+#include "browser/webkit/PageMessageParameters.h"
 #include "browser/webkit/Sandbox.h"
 #include "browser/webkit/StreamInputStream.h"
 #include "browser/webkit/WebExtensions.h"
@@ -394,24 +395,7 @@ gboolean WebKitEngine::OnUserMessage(WebKitWebView*, WebKitUserMessage* message,
         !g_variant_is_of_type(parameters, G_VARIANT_TYPE(PageMessageType))) {
         return FALSE;
     }
-    guint32 source = 0;
-    guint32 level = 0;
-    guint32 line = 0;
-    const char* address = nullptr;
-    const char* text = nullptr;
-    // The two texts stay the parameters'.
-    g_variant_get(parameters, "(uuu&s&s)", &source, &level, &line, &address, &text);
-    PageMessage page;
-    page.source = source <= static_cast<guint32>(MessageSource::Other)
-                      ? static_cast<MessageSource>(source)
-                      : MessageSource::Other;
-    page.level = level <= static_cast<guint32>(MessageLevel::Debug)
-                     ? static_cast<MessageLevel>(level)
-                     : MessageLevel::Log;
-    page.line = line;
-    page.address = address;
-    page.text = text;
-    engine->Run(Engine::MessageSent{std::move(page)});
+    engine->Run(Engine::MessageSent{PageMessageOf(parameters)});
     return TRUE;
 }
 
