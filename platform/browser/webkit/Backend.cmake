@@ -5,6 +5,7 @@
 target_sources(platform_browser PRIVATE
   webkit/EngineFiles.cpp
   webkit/PageMessageParameters.cpp
+  webkit/PaneTools.cpp
   webkit/Sandbox.cpp
   webkit/StreamInputStream.cpp
   webkit/WebExtensions.cpp

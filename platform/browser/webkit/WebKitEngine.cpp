@@ -185,6 +185,7 @@ WebKitEngine::WebKitEngine()
     g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
                      this);
     g_signal_connect(view_.get(), "user-message-received", G_CALLBACK(OnUserMessage), this);
+    tools_ = std::make_unique<PaneTools>(view_.get());
     Engines()[view_.get()] = this;
 }
 
@@ -195,6 +196,7 @@ WebKitEngine::~WebKitEngine() {
     }
     g_cancellable_cancel(cancellable_.get());
     g_signal_handlers_disconnect_by_data(view_.get(), this);
+    tools_.reset();
     Deactivate();
     // Destroying the view ends its web process; the last reference then frees it.
     gtk_widget_destroy(GTK_WIDGET(view_.get()));

@@ -4,10 +4,13 @@
 #include "browser/BrowserEngine.h"
 #include "browser/DocumentAddress.h"
 #include "browser/EngineTransition.h"
+#include "browser/webkit/PaneTools.h"
 #include "com/InterfacePtr.h"
 #include "glibptr/GLibPtr.h"
 
 #include <webkit2/webkit2.h>
+
+#include <memory>
 
 namespace Platform {
 
@@ -39,6 +42,8 @@ public:
     void LoadDocument(IStream* stream) override;
 
     WebKitWebView* WebView() const { return view_.get(); }
+    // The find box, print, reload and zoom of the pane.
+    PaneTools& Tools() { return *tools_; }
     // Navigations and document loads started so far, for tests of the platform.
     unsigned long NavigationsStarted() const { return state_.navigations; }
     unsigned DocumentLoadsStarted() const { return state_.document; }
@@ -82,6 +87,7 @@ private:
     InterfacePtr<IStream> stream_;
     ULONGLONG streamStart_ = 0;
     guint restartSource_ = 0;
+    std::unique_ptr<PaneTools> tools_;
 };
 
 } // namespace Platform
