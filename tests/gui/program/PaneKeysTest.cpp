@@ -75,6 +75,13 @@ protected:
     }
 };
 
+// The fixture's helpers, for the free functions below.
+struct WithRealBrowserForMenus : WithRealBrowser {
+    using WithRealBrowser::HandleMessages;
+    using WithRealBrowser::PumpUntil;
+    using WithRealBrowser::View;
+};
+
 const std::string FindPage =
     "<p>an apple, a banana, an APPLE</p><p>apples</p><script>ready = 1;</script>";
 
@@ -265,6 +272,73 @@ TEST_F(PaneKeys, CtrlWheelZoomsThePage) {
     turn(GDK_SCROLL_DOWN);
     turn(GDK_SCROLL_DOWN);
     EXPECT_TRUE(PumpUntil([&] { return InnerWidth() > width; }, 10s)) << InnerWidth();
+}
+
+// The pane's context menu, opened by a right click in the page, and its entry of that label
+// chosen; false where the menu did not show or had no such entry.
+bool ChooseFromContextMenu(const std::string& label) {
+    GtkWidget* pane = GTK_WIDGET(WithRealBrowserForMenus::View());
+    GdkWindow* window = gtk_widget_get_window(pane);
+    for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        const Platform::GLibPtr<GdkEvent, gdk_event_free> event(gdk_event_new(type));
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.send_event = TRUE;
+        event->button.time = static_cast<guint32>(g_get_monotonic_time() / 1000);
+        event->button.x = 10;
+        event->button.y = 10;
+        event->button.button = GDK_BUTTON_SECONDARY;
+        gdk_event_set_device(event.get(), gdk_seat_get_pointer(gdk_display_get_default_seat(
+                                              gdk_window_get_display(window))));
+        gtk_main_do_event(event.get());
+    }
+    GtkMenuItem* chosen = nullptr;
+    WithRealBrowserForMenus::PumpUntil(
+        [&] {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* each = windows; each != nullptr && chosen == nullptr; each = each->next) {
+                GtkWidget* child = gtk_bin_get_child(GTK_BIN(each->data));
+                if (child == nullptr || !GTK_IS_MENU(child) || !gtk_widget_get_mapped(child)) {
+                    continue;
+                }
+                GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+                for (GList* item = items; item != nullptr; item = item->next) {
+                    if (GTK_IS_MENU_ITEM(item->data) &&
+                        g_strcmp0(gtk_menu_item_get_label(GTK_MENU_ITEM(item->data)),
+                                  label.c_str()) == 0) {
+                        chosen = GTK_MENU_ITEM(item->data);
+                    }
+                }
+                g_list_free(items);
+            }
+            g_list_free(windows);
+            return chosen != nullptr;
+        },
+        20s);
+    if (chosen == nullptr) {
+        return false;
+    }
+    GtkWidget* menu = gtk_widget_get_parent(GTK_WIDGET(chosen));
+    gtk_menu_item_activate(chosen);
+    gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
+    WithRealBrowserForMenus::HandleMessages();
+    return true;
+}
+
+TEST_F(PaneKeys, TheContextMenusFindOpensTheFindBox) {
+    Show(FindPage);
+    ASSERT_TRUE(ChooseFromContextMenu("Find\u2026")) << "the menu has no Find\u2026";
+    EXPECT_TRUE(PumpUntil([] { return Tools().FindBoxOpen(); }, 10s));
+    Type("banana");
+    EXPECT_TRUE(PumpUntil([] { return Tools().FindBoxStatus() == "1 match"; }, 10s))
+        << Tools().FindBoxStatus();
+}
+
+TEST_F(PaneKeys, TheContextMenusPrintOpensThePrintDialog) {
+    Show("<p>paper</p><script>ready = 1;</script>");
+    PrintDialogCloser closer;
+    ASSERT_TRUE(ChooseFromContextMenu("Print\u2026")) << "the menu has no Print\u2026";
+    EXPECT_TRUE(PumpUntil([&] { return closer.Seen() > 0; }, 20s)) << "no print dialog showed";
+    EXPECT_EQ(closer.Seen(), 1);
 }
 
 } // namespace
