@@ -21,6 +21,9 @@ MessageRelay::State relay;
 // The view of a page that is still there: a script's function may outlive its page.
 WebKitWebExtension* theExtension = nullptr;
 
+// How deep the console's own methods run for calls the script has handed on.
+unsigned consoleCalls = 0;
+
 struct Stashed {
     unsigned line = 0;
     std::vector<StackFrame> stack;
@@ -102,6 +105,16 @@ void Stash(GPtrArray* arguments, gpointer id) {
         Stashed{NumberOf(Argument(arguments, 0)), FramesOf(Argument(arguments, 1))};
 }
 
+// calling(on)
+void Calling(GPtrArray* arguments, gpointer) {
+    JSCValue* on = Argument(arguments, 0);
+    if (on != nullptr && jsc_value_to_boolean(on)) {
+        consoleCalls += 1;
+    } else if (consoleCalls > 0) {
+        consoleCalls -= 1;
+    }
+}
+
 // send(source, level, address, line, text, depth, more, stack)
 void Send(GPtrArray* arguments, gpointer id) {
     WebKitWebPage* page = PageOf(id);
@@ -144,6 +157,10 @@ bool AdmitMessage(WebKitWebPage* page) {
     return step.verdict == MessageRelay::Verdict::Pass;
 }
 
+bool InConsoleCall() {
+    return consoleCalls > 0;
+}
+
 std::vector<StackFrame> StashedStack(WebKitWebPage* page, unsigned line) {
     const auto found = StashedStacks().find(webkit_web_page_get_id(page));
     if (found == StashedStacks().end()) {
@@ -168,10 +185,12 @@ void HookConsole(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* fra
         context.get(), nullptr, G_CALLBACK(Send), id, nullptr, G_TYPE_NONE));
     const GObjectPtr<JSCValue> stash(jsc_value_new_function_variadic(
         context.get(), nullptr, G_CALLBACK(Stash), id, nullptr, G_TYPE_NONE));
+    const GObjectPtr<JSCValue> calling(jsc_value_new_function_variadic(
+        context.get(), nullptr, G_CALLBACK(Calling), id, nullptr, G_TYPE_NONE));
     if (install && jsc_value_is_function(install.get())) {
-        const GObjectPtr<JSCValue> done(
-            jsc_value_function_call(install.get(), JSC_TYPE_VALUE, admit.get(), JSC_TYPE_VALUE,
-                                    send.get(), JSC_TYPE_VALUE, stash.get(), G_TYPE_NONE));
+        const GObjectPtr<JSCValue> done(jsc_value_function_call(
+            install.get(), JSC_TYPE_VALUE, admit.get(), JSC_TYPE_VALUE, send.get(),
+            JSC_TYPE_VALUE, stash.get(), JSC_TYPE_VALUE, calling.get(), G_TYPE_NONE));
     }
     // A failure of the script is the program's, not the page's: the page must not see it.
     jsc_context_clear_exception(context.get());

@@ -21,6 +21,9 @@ bool AdmitMessage(WebKitWebPage* page);
 // where the page stashed none, or one of another line.
 std::vector<StackFrame> StashedStack(WebKitWebPage* page, unsigned line);
 
+// Whether a console method runs now for a call the console script has handed on.
+bool InConsoleCall();
+
 // Runs the console script in `frame`'s window of `world`, whose messages go to `page`'s view.
 void HookConsole(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame);
 

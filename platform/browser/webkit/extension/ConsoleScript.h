@@ -3,14 +3,17 @@
 // the browsers' consoles write them, and then lets the console's own method run, so that the
 // inspector still sees the call.
 //
-// The script is one function expression, called with three functions of the extension's:
+// The script is one function expression, called with four functions of the extension's:
 // `admit()`, which answers whether the next message may go (the relay's budget);
 // `send(source, level, address, line, text, depth, more, stack)`, which takes a message apart
 // (PageMessage's fields; `more` an array of texts, `stack` one of [function, address, line,
 // column]); and `stash(line, stack)`, which keeps the stack of an uncaught exception, told
 // before the engine reports the exception itself (and only then, when the page's own error
-// handler lets it be reported), so that the report goes with its stack. None is reachable
-// from the page.
+// handler lets it be reported), so that the report goes with its stack; and `calling(on)`,
+// which says when the console's own method runs for a call the script has sent, so that the
+// extension leaves out the engine's report of the same call, and keeps the engine's report
+// of a call the script did not see (in a frame it could not run in). None is reachable from
+// the page.
 //
 // What the page sees stays as it was: each method of its console is replaced by a proxy of
 // itself, so its name, its identity from one read to the next and what it does stay; the
@@ -35,7 +38,7 @@ namespace Platform {
 
 inline constexpr const char* ConsoleScriptAddress = "htmlmemo-console-hook";
 
-inline constexpr const char* ConsoleScript = R"js((function (admit, send, stash) {
+inline constexpr const char* ConsoleScript = R"js((function (admit, send, stash, calling) {
 'use strict';
 const global = globalThis;
 const theConsole = global.console;
@@ -708,7 +711,12 @@ for (let i = 0; i < names.length; ++i) {
             handler(args);
         } catch (e) {
         }
-        return apply(target, self, args);
+        calling(true);
+        try {
+            return apply(target, self, args);
+        } finally {
+            calling(false);
+        }
     };
     defineProperty(theConsole, name, {value: new ProxyOf(d.value, traps), writable: d.writable,
                                       enumerable: d.enumerable, configurable: d.configurable});

@@ -9,7 +9,8 @@
 // signal, which the engine marks as deprecated but still sends in this version; the engine's
 // UI process offers no other way to them. It sends them only for views whose website data is
 // not ephemeral. The signal also carries the console's calls, but with their first argument
-// alone: those are left to the script.
+// alone: those the script has handed on are left out, and only one the script did not see
+// (in a frame it could not run in) comes this way. A worker's console reaches neither.
 #include "browser/MessageRelay.h"
 #include "browser/PageMessageLine.h"
 #include "browser/webkit/PageMessageWire.h"
@@ -70,7 +71,8 @@ std::string ValidText(const char* text) {
 void OnConsoleMessage(WebKitWebPage* page, WebKitConsoleMessage* message, gpointer) {
     Platform::PageMessage sent;
     sent.source = SourceOf(message);
-    if (sent.source == MessageSource::ConsoleApi || !Platform::AdmitMessage(page)) {
+    if ((sent.source == MessageSource::ConsoleApi && Platform::InConsoleCall()) ||
+        !Platform::AdmitMessage(page)) {
         return;
     }
     sent.level = LevelOf(message);
