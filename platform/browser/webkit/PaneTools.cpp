@@ -57,6 +57,14 @@ PaneKeyPress PressOf(const GdkEventKey* event) {
     return press;
 }
 
+// A popover over `widget`, with a reference of the caller's own: the toolkit's window may
+// have taken the new popover's floating reference as its own already.
+GtkWidget* NewPopover(GtkWidget* widget) {
+    GtkWidget* popover = gtk_popover_new(widget);
+    g_object_ref_sink(popover);
+    return popover;
+}
+
 constexpr auto FindOptions =
     static_cast<guint32>(WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND);
 
@@ -64,7 +72,7 @@ constexpr auto FindOptions =
 
 PaneTools::PaneTools(WebKitWebView* view)
     : view_(view), finder_(webkit_web_view_get_find_controller(view)),
-      box_(gtk_popover_new(GTK_WIDGET(view))), entry_(gtk_entry_new()),
+      box_(NewPopover(GTK_WIDGET(view))), entry_(gtk_entry_new()),
       status_(gtk_label_new("")), findAction_(g_simple_action_new("find", nullptr)),
       printAction_(g_simple_action_new("print", nullptr)) {
     GtkPopover* popover = GTK_POPOVER(box_.get());
