@@ -103,9 +103,13 @@ const TextLimit = 4000;
 
 // ---- values --------------------------------------------------------------------------
 
+// A key written bare: a name, or an index.
 const isIdentifier = (text) => {
     if (text.length === 0) {
         return false;
+    }
+    if (digits(text)) {
+        return true;
     }
     for (let i = 0; i < text.length; ++i) {
         const c = text[i];
