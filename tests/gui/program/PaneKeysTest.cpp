@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace ProgramTests {
@@ -188,6 +189,10 @@ struct ReloadKey {
     guint keyval;
     GdkModifierType modifiers;
 };
+
+void PrintTo(const ReloadKey& key, std::ostream* out) {
+    *out << key.name;
+}
 
 class Reload : public PaneKeys, public testing::WithParamInterface<ReloadKey> {};
 

@@ -88,6 +88,11 @@ struct ZoomCase {
     double to;
 };
 
+// Printed by its values: its raw bytes hold padding.
+void PrintTo(const ZoomCase& c, std::ostream* out) {
+    *out << c.from << " by " << c.steps << " to " << c.to;
+}
+
 class ZoomStep : public testing::TestWithParam<ZoomCase> {};
 
 TEST_P(ZoomStep, GoesThroughTheLevels) {
