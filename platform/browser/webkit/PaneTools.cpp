@@ -243,12 +243,35 @@ gboolean PaneTools::OnViewScroll(GtkWidget*, GdkEventScroll* event, gpointer sel
 gboolean PaneTools::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                                   WebKitHitTestResult*, gpointer self) {
     auto* tools = static_cast<PaneTools*>(self);
-    webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
-    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(
-                                         G_ACTION(tools->findAction_.get()), "Find\u2026", nullptr));
-    webkit_context_menu_append(
-        menu, webkit_context_menu_item_new_from_gaction(G_ACTION(tools->printAction_.get()),
-                                                        "Print\u2026", nullptr));
+    // The entries go before the engine's "Inspect Element" and the separator above it, so
+    // that the inspector's entry stays the menu's last, as in the browsers.
+    gint at = -1;
+    gint index = 0;
+    bool separatorBefore = false;
+    for (GList* item = webkit_context_menu_get_items(menu); item != nullptr;
+         item = item->next, ++index) {
+        auto* entry = static_cast<WebKitContextMenuItem*>(item->data);
+        if (webkit_context_menu_item_get_stock_action(entry) ==
+            WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT) {
+            at = separatorBefore ? index - 1 : index;
+            break;
+        }
+        separatorBefore = webkit_context_menu_item_is_separator(entry);
+    }
+    WebKitContextMenuItem* entries[] = {
+        webkit_context_menu_item_new_separator(),
+        webkit_context_menu_item_new_from_gaction(G_ACTION(tools->findAction_.get()),
+                                                  "Find\u2026", nullptr),
+        webkit_context_menu_item_new_from_gaction(G_ACTION(tools->printAction_.get()),
+                                                  "Print\u2026", nullptr),
+    };
+    for (WebKitContextMenuItem* entry : entries) {
+        // The menu takes the new entry's floating reference.
+        webkit_context_menu_insert(menu, entry, at);
+        if (at >= 0) {
+            ++at;
+        }
+    }
     return FALSE;
 }
 

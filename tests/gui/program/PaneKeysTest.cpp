@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ProgramTests {
 namespace {
@@ -280,8 +281,9 @@ TEST_F(PaneKeys, CtrlWheelZoomsThePage) {
 }
 
 // The pane's context menu, opened by a right click in the page, and its entry of that label
-// chosen; false where the menu did not show or had no such entry.
-bool ChooseFromContextMenu(const std::string& label) {
+// chosen; false where the menu did not show or had no such entry. `labels` gets the labels of
+// the menu's entries, in their order.
+bool ChooseFromContextMenu(const std::string& label, std::vector<std::string>* labels = nullptr) {
     GtkWidget* pane = GTK_WIDGET(WithRealBrowserForMenus::View());
     GdkWindow* window = gtk_widget_get_window(pane);
     for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
@@ -306,7 +308,16 @@ bool ChooseFromContextMenu(const std::string& label) {
                     continue;
                 }
                 GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+                if (labels != nullptr) {
+                    labels->clear();
+                }
                 for (GList* item = items; item != nullptr; item = item->next) {
+                    const char* text = GTK_IS_MENU_ITEM(item->data)
+                                           ? gtk_menu_item_get_label(GTK_MENU_ITEM(item->data))
+                                           : nullptr;
+                    if (labels != nullptr && text != nullptr && *text != '\0') {
+                        labels->push_back(text);
+                    }
                     if (GTK_IS_MENU_ITEM(item->data) &&
                         g_strcmp0(gtk_menu_item_get_label(GTK_MENU_ITEM(item->data)),
                                   label.c_str()) == 0) {
@@ -331,8 +342,14 @@ bool ChooseFromContextMenu(const std::string& label) {
 
 TEST_F(PaneKeys, TheContextMenusFindOpensTheFindBox) {
     Show(FindPage);
-    ASSERT_TRUE(ChooseFromContextMenu("Find\u2026")) << "the menu has no Find\u2026";
+    std::vector<std::string> labels;
+    ASSERT_TRUE(ChooseFromContextMenu("Find\u2026", &labels)) << "the menu has no Find\u2026";
     EXPECT_TRUE(PumpUntil([] { return Tools().FindBoxOpen(); }, 10s));
+    // The engine's inspector stays the menu's last entry, as in the browsers.
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[labels.size() - 3], "Find\u2026");
+    EXPECT_EQ(labels[labels.size() - 2], "Print\u2026");
+    EXPECT_NE(labels.back().find("Inspect"), std::string::npos) << labels.back();
     Type("banana");
     EXPECT_TRUE(PumpUntil([] { return Tools().FindBoxStatus() == "1 match"; }, 10s))
         << Tools().FindBoxStatus();
