@@ -244,6 +244,38 @@ private:
 // the texts of several COM results.
 std::string OleErrorText(HRESULT result, const char* linuxText);
 
+// Whether the toolkit's loop ends on a quit message of the system's (Win32), not GTK's.
+bool HasSystemQuitMessage();
+// Posts the system's quit message as any code of the thread may, not through the application
+// object.
+void PostSystemQuitMessage();
+// Takes the quit message waiting in the thread's queue and answers its exit code; nothing
+// when none waits, or where the toolkit has no quit message of the system's (GTK).
+std::optional<int> TakeQuitMessage();
+
+// A window of the thread that takes its text as UTF-16, as the browser control's windows do,
+// and notes the characters that reach it.
+class UnicodeWindow {
+public:
+    UnicodeWindow();
+    ~UnicodeWindow();
+    UnicodeWindow(const UnicodeWindow&) = delete;
+    UnicodeWindow& operator=(const UnicodeWindow&) = delete;
+
+    // Whether the toolkit has such windows; GTK's take all their text as UTF-8.
+    bool Exists() const;
+    // Posts the character to the window, as the keyboard posts a typed one, for the message
+    // loop to take and dispatch.
+    void PostCharacter(char32_t character);
+    // The characters received so far, as UTF-32.
+    const std::u32string& Received() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
 // The browser engine's own view inside the pane of the real browser control, where the
 // backend's control has one: its placement as PlacementOf gives it.
 std::optional<Placement> EngineViewPlacement(TControl& pane);

@@ -559,4 +559,32 @@ std::optional<Placement> EngineViewPlacement(TControl& pane) {
     return Placement{placement.x, placement.y, placement.width, placement.height};
 }
 
+bool HasSystemQuitMessage() {
+    return false;
+}
+
+void PostSystemQuitMessage() {}
+
+std::optional<int> TakeQuitMessage() {
+    return std::nullopt;
+}
+
+struct UnicodeWindow::State {
+    std::u32string received;
+};
+
+UnicodeWindow::UnicodeWindow() : state_(std::make_unique<State>()) {}
+
+UnicodeWindow::~UnicodeWindow() = default;
+
+bool UnicodeWindow::Exists() const {
+    return false;
+}
+
+void UnicodeWindow::PostCharacter(char32_t) {}
+
+const std::u32string& UnicodeWindow::Received() const {
+    return state_->received;
+}
+
 } // namespace ComponentTests
