@@ -234,6 +234,7 @@ public:
             return 0;
         }
         case WM_ACTIVATE:
+            TellOleObjectsOfActivation(hwnd, LOWORD(wParam) != WA_INACTIVE);
             if (LOWORD(wParam) == WA_INACTIVE) {
                 const HWND focus = GetFocus();
                 if (focus != nullptr && IsChild(hwnd, focus)) {

@@ -7,6 +7,7 @@
 # last going back, and the focus leaving takes it back. Then, as a table of cases, the control
 # keeps the first N presses of Tab, and of Shift+Tab, in its page each time the focus enters
 # it, as a page with parts to move through does, and the focus leaves the pane at the next.
+# Another program's window becoming active leaves the control its user interface.
 source "$(dirname "$0")/lib.sh"
 : "${STANDIN:?STANDIN must name standin-browser.dll}"
 
@@ -37,6 +38,28 @@ expect_focus OleControlSite
 expect_ui first yes
 grep -A1 '^UIActivate ' "$log" | grep -q '^SetActiveObject' ||
   fail "the control took its user interface without the frame's active object"
+# Another program's window becomes active: the thread has no focus then, and the control keeps
+# its user interface, told that its frame and document window are inactive; back in the
+# window, it is told they are active again, and the focus is where it was.
+wine notepad >/dev/null 2>&1 &
+notepad=$!
+deadline=$((SECONDS + 30))
+until wmctrl -l | grep -q 'Notepad'; do
+  [ $SECONDS -lt $deadline ] || fail "no other program's window came up"
+  sleep 0.3
+done
+wmctrl -a Notepad
+wait_log '^FrameWindowActivate 0$' 1 "$log" "the control was not told that its frame went inactive"
+wait_log '^DocWindowActivate 0$' 1 "$log" "the control was not told that its document window went inactive"
+wait_log '^Caret blinks while the frame is inactive$' 1 "$log" "the control's caret timer did not run while the frame was inactive"
+wmctrl -a Form1
+wait_log '^FrameWindowActivate 1$' 1 "$log" "the control was not told that its frame is active again"
+wait_log '^DocWindowActivate 1$' 1 "$log" "the control was not told that its document window is active again"
+expect_focus OleControlSite
+! grep -q '^UIDeactivate' "$log" || fail "the control lost its user interface to another program"
+[ "$(grep -c '^UIActivate ' "$log")" = 1 ] || fail "the control took its user interface anew"
+wmctrl -c Notepad
+wait "$notepad" 2>/dev/null || true
 xdotool key Tab
 expect_focus Button
 expect_ui first no

@@ -94,6 +94,9 @@ const VARIANT& Dereferenced(const VARIANT& argument) {
     return argument;
 }
 
+// The timer that blinks the caret of the page's focused field.
+constexpr UINT_PTR CaretTimer = 1;
+
 // Registers one of the stand-in's window classes, whose windows belong to a control.
 bool RegisterControlClass(const wchar_t* name, WNDPROC procedure, UINT style, HCURSOR cursor) {
     WNDCLASSEXW windowClass{};
@@ -202,6 +205,15 @@ LRESULT CALLBACK BrowserControl::WindowProcedure(HWND window, UINT message, WPAR
     switch (message) {
     case WM_ERASEBKGND:
         return 1; // painted whole in WM_PAINT
+    case WM_CHAR: {
+        // A character typed into the page, as the window, a Unicode one, receives it: one
+        // the ANSI code page lacks comes as "?" when the host takes or dispatches the message
+        // with the ANSI functions.
+        char line[32];
+        std::snprintf(line, sizeof line, "Char U+%04X", static_cast<unsigned>(wParam));
+        LogLine(line);
+        return 0;
+    }
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -226,6 +238,15 @@ LRESULT CALLBACK BrowserControl::WindowProcedure(HWND window, UINT message, WPAR
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_TIMER:
+        // The caret of the page's focused field blinks while the control has its user
+        // interface, whether or not its frame is active, as the real control's does: the
+        // host's loop goes on dispatching messages while another program is active.
+        if (wParam == CaretTimer && self != nullptr && self->frameInactive_) {
+            self->frameInactive_ = false;
+            LogLine("Caret blinks while the frame is inactive");
+        }
+        return 0;
     case WM_NCDESTROY:
         if (self != nullptr && self->window_ == window) {
             self->window_ = nullptr;
@@ -476,6 +497,7 @@ HRESULT BrowserControl::ActivateUserInterface(const MSG* message) {
         LogLine("SetActiveObject");
     }
     SetFocus(window_);
+    SetTimer(window_, CaretTimer, GetCaretBlinkTime(), nullptr);
     return S_OK;
 }
 
@@ -597,6 +619,9 @@ HRESULT STDMETHODCALLTYPE BrowserControl::UIDeactivate() {
         return S_OK;
     }
     LogLine("UIDeactivate");
+    if (window_ != nullptr) {
+        KillTimer(window_, CaretTimer);
+    }
     frame_->SetActiveObject(nullptr, nullptr);
     Drop(frame_);
     if (inPlaceSite_ != nullptr) {
@@ -641,11 +666,14 @@ HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG message) {
     return S_FALSE;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserControl::OnFrameWindowActivate(BOOL) {
+HRESULT STDMETHODCALLTYPE BrowserControl::OnFrameWindowActivate(BOOL active) {
+    frameInactive_ = active == FALSE;
+    LogLine(std::string("FrameWindowActivate ") + (active ? "1" : "0"));
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserControl::OnDocWindowActivate(BOOL) {
+HRESULT STDMETHODCALLTYPE BrowserControl::OnDocWindowActivate(BOOL active) {
+    LogLine(std::string("DocWindowActivate ") + (active ? "1" : "0"));
     return S_OK;
 }
 

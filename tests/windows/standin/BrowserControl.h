@@ -142,6 +142,8 @@ private:
     long keepTabs_ = 0;
     long tabsKept_ = 0;
     long backTabsKept_ = 0;
+    // Whether the frame has been told inactive since the caret last blinked.
+    bool frameInactive_ = false;
 };
 
 } // namespace Standin
