@@ -144,6 +144,8 @@ private:
     long backTabsKept_ = 0;
     // Whether the frame has been told inactive since the caret last blinked.
     bool frameInactive_ = false;
+    // Whether the control has its state, loaded or new: it takes no verb before.
+    bool initialised_ = false;
 };
 
 } // namespace Standin
