@@ -159,6 +159,12 @@ std::string ShownText(TMemo& memo);
 // Puts the text into the memo as the user's typing or pasting would, UTF-8 with "\n" for each
 // line break, in place of what it held.
 void TypeText(TMemo& memo, const std::string& utf8);
+// Types the text, UTF-8 without line breaks, at the memo's cursor, one character at a time as
+// the keyboard delivers typed characters to the focused memo.
+void TypeCharacters(TMemo& memo, const std::string& utf8);
+// Pastes the text, UTF-8 without line breaks, at the memo's cursor from the clipboard, as the
+// user's Ctrl+V does; false when the clipboard could not take it or the paste did not come.
+[[nodiscard]] bool PasteText(TMemo& memo, const std::string& utf8);
 // Puts the cursor at the end of the memo's text.
 void MoveCursorToEnd(TMemo& memo);
 // Whether the memo shows more lines on screen than its text has: a line wrapped.

@@ -395,6 +395,30 @@ void TypeText(TMemo& memo, const std::string& utf8) {
     Platform::GtkTextViewOf(memo).get_buffer()->set_text(utf8);
 }
 
+void TypeCharacters(TMemo& memo, const std::string& utf8) {
+    // What the view's key handling does with a typed character that its input method commits.
+    Gtk::TextView& view = Platform::GtkTextViewOf(memo);
+    view.grab_focus();
+    for (const char* at = utf8.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
+        const std::string character(at, static_cast<std::size_t>(g_utf8_next_char(at) - at));
+        g_signal_emit_by_name(view.gobj(), "insert-at-cursor", character.c_str());
+    }
+}
+
+bool PasteText(TMemo& memo, const std::string& utf8) {
+    Gtk::TextView& view = Platform::GtkTextViewOf(memo);
+    Glib::RefPtr<Gtk::TextBuffer> buffer = view.get_buffer();
+    GtkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(view.gobj()),
+                                                       GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(clipboard, utf8.c_str(), static_cast<gint>(utf8.size()));
+    view.grab_focus();
+    const int before = buffer->get_char_count();
+    // Ctrl+V: the view asks the clipboard and inserts what comes back.
+    g_signal_emit_by_name(view.gobj(), "paste-clipboard");
+    const int pasted = static_cast<int>(g_utf8_strlen(utf8.c_str(), -1));
+    return RunUntil([&] { return buffer->get_char_count() >= before + pasted; });
+}
+
 void MoveCursorToEnd(TMemo& memo) {
     Glib::RefPtr<Gtk::TextBuffer> buffer = Platform::GtkTextViewOf(memo).get_buffer();
     buffer->place_cursor(buffer->end());

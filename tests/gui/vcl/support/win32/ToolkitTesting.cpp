@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace ComponentTests {
@@ -470,6 +471,43 @@ void TypeText(TMemo& memo, const std::string& utf8) {
     }
     const Platform::WideText wide = Platform::CodePageToWide(withBreaks, CP_UTF8);
     SetWindowTextW(WindowOf(memo), reinterpret_cast<const wchar_t*>(wide.c_str()));
+}
+
+void TypeCharacters(TMemo& memo, const std::string& utf8) {
+    const HWND edit = WindowOf(memo);
+    SetFocus(edit);
+    const Platform::WideText wide = Platform::CodePageToWide(utf8, CP_UTF8);
+    for (const auto unit : wide) {
+        PostMessageW(edit, WM_CHAR, static_cast<WPARAM>(unit), 1);
+    }
+    PumpWaitingMessages();
+}
+
+bool PasteText(TMemo& memo, const std::string& utf8) {
+    const HWND edit = WindowOf(memo);
+    const Platform::WideText wide = Platform::CodePageToWide(utf8, CP_UTF8);
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (block == nullptr) {
+        return false;
+    }
+    std::memcpy(GlobalLock(block), wide.c_str(), bytes);
+    GlobalUnlock(block);
+    if (!OpenClipboard(edit)) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    const bool placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    CloseClipboard();
+    if (!placed) {
+        GlobalFree(block);
+        return false;
+    }
+    SetFocus(edit);
+    // Ctrl+V: the edit control pastes on WM_PASTE.
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    return true;
 }
 
 void MoveCursorToEnd(TMemo& memo) {
