@@ -180,6 +180,14 @@ struct MemoLook {
 };
 MemoLook LookOf(TMemo& memo);
 
+// The colour of the pixel at the point of the form's client area as the window draws it,
+// 0xRRGGBB; nothing where it can't be read.
+std::optional<unsigned> ClientPixelOf(TCustomForm& form, int x, int y);
+// What the system, or on GTK the theme, paints the button face and a window's background in,
+// 0xRRGGBB.
+unsigned ButtonFaceColor();
+unsigned WindowBackgroundColor();
+
 // The form's own scroll bars.
 struct ClientBars {
     bool horizontal = false;

@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace ComponentTests {
@@ -609,6 +610,50 @@ void UnicodeWindow::PostCharacter(char32_t) {}
 
 const std::u32string& UnicodeWindow::Received() const {
     return state_->received;
+}
+
+std::optional<unsigned> ClientPixelOf(TCustomForm& form, int x, int y) {
+    // The window drawn as it draws itself on screen, into an image; under a window manager
+    // that draws the frame, the client area starts at the window's origin.
+    Gtk::Window& window = WindowOf(form);
+    const int width = window.get_allocated_width();
+    const int height = window.get_allocated_height();
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return std::nullopt;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* context = cairo_create(surface);
+    gtk_widget_draw(GTK_WIDGET(window.gobj()), context);
+    cairo_destroy(context);
+    cairo_surface_flush(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    unsigned pixel = 0;
+    std::memcpy(&pixel, row + x * 4, sizeof pixel);
+    cairo_surface_destroy(surface);
+    return pixel & 0xFFFFFFu;
+}
+
+namespace {
+
+unsigned ThemeColor(const char* name) {
+    Gtk::Window probe;
+    Gdk::RGBA color;
+    if (!probe.get_style_context()->lookup_color(name, color)) {
+        return 0;
+    }
+    const auto byte = [](double part) { return static_cast<unsigned>(part * 255 + 0.5); };
+    return byte(color.get_red()) << 16 | byte(color.get_green()) << 8 | byte(color.get_blue());
+}
+
+} // namespace
+
+unsigned ButtonFaceColor() {
+    return ThemeColor("theme_bg_color");
+}
+
+unsigned WindowBackgroundColor() {
+    return ThemeColor("theme_base_color");
 }
 
 } // namespace ComponentTests

@@ -828,4 +828,32 @@ const std::u32string& UnicodeWindow::Received() const {
     return state_->received;
 }
 
+namespace {
+
+unsigned RgbOf(COLORREF color) {
+    return static_cast<unsigned>(GetRValue(color)) << 16 |
+           static_cast<unsigned>(GetGValue(color)) << 8 | GetBValue(color);
+}
+
+} // namespace
+
+std::optional<unsigned> ClientPixelOf(TCustomForm& form, int x, int y) {
+    const HWND hwnd = WindowOf(form);
+    HDC dc = GetDC(hwnd);
+    const COLORREF color = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    if (color == CLR_INVALID) {
+        return std::nullopt;
+    }
+    return RgbOf(color);
+}
+
+unsigned ButtonFaceColor() {
+    return RgbOf(GetSysColor(COLOR_BTNFACE));
+}
+
+unsigned WindowBackgroundColor() {
+    return RgbOf(GetSysColor(COLOR_WINDOW));
+}
+
 } // namespace ComponentTests
