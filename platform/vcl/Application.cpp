@@ -16,8 +16,8 @@
 TApplication* Application = nullptr;
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
-    SetTitle(AnsiString(Platform::Utf8ToCodePage(
-        Platform::ApplicationTitleFromFileName(Platform::ExecutableFileName()), CP_ACP)));
+    SetTitle(AnsiString(Platform::ApplicationTitleInAnsi(
+        Platform::ApplicationTitleFromFileName(Platform::ExecutableFileName()))));
     Platform::LoadApplicationIcon("MAINICON");
     Platform::SetFormHost(this);
 }
