@@ -79,6 +79,7 @@ for click in 1 2 3; do
   if [ $click = 1 ]; then
     [ ! -e "$output" ] || fail "the first click loaded something"
   else
+    wait_log '^Load [0-9]' $((click - 1)) "$log" "the document did not read the click's stream"
     same_as_memo
   fi
 done
@@ -89,11 +90,12 @@ wait_exit
 # The clicks' calls and the navigations' ends, in order, up to the program's end: each click
 # navigates and at once reads the document the control holds then, and loads into it when
 # there is one; the navigation ends after the click, and nothing reads or loads after that.
-# Load's number is the memo's bytes and the block's closing zero byte.
+# The document keeps the stream and reads it from the message loop once the navigation's end
+# has been handled; the read's number is the memo's bytes and the block's closing zero byte.
 click_calls=("Navigate about:blank" "Document none" "NavigateComplete about:blank")
 for _ in 2 3; do
-  click_calls+=("Navigate about:blank" "Document" "InitNew" "Load $((expected + 1))"
-                "NavigateComplete about:blank")
+  click_calls+=("Navigate about:blank" "Document" "InitNew" "Load" "NavigateComplete about:blank"
+                "Load $((expected + 1))")
 done
 calls=$(log_lines '^(Navigate|NavigateComplete|Document|InitNew|Load)( |$)')
 [ "$calls" = "$(printf '%s\n' "${click_calls[@]}")" ] ||

@@ -378,6 +378,24 @@ HRESULT LoadState(IPersistStreamInit* persist, const std::string& state) {
     return result;
 }
 
+// Handles the thread's timer messages, as the program's message loop would, until the
+// document has read the stream it kept and written the output file; other messages wait.
+bool ReadKeptStreams(const std::wstring& output) {
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesW(output.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > 10000) {
+            return false;
+        }
+        MSG message;
+        if (PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_TIMER);
+        }
+    }
+    return true;
+}
+
 // Loads the text as the click does and checks the output file holds the stream's bytes.
 void LoadAndCompare(IPersistStreamInit* persist, const std::wstring& output,
                     const std::string& text, const char* what) {
@@ -392,9 +410,12 @@ void LoadAndCompare(IPersistStreamInit* persist, const std::wstring& output,
     std::printf("      %s: text %zu bytes, block and stream %llu bytes\n", what, text.size(),
                 static_cast<unsigned long long>(status.cbSize.QuadPart));
     CheckResult(persist->InitNew(), S_OK, "InitNew");
+    DeleteFileW(output.c_str());
     CheckResult(persist->Load(stream), S_OK, "Load");
     stream->Release();
     std::string written;
+    Check(!ReadFileBytes(output, written), "the document reads the stream later, not in Load");
+    Check(ReadKeptStreams(output), "the document read the stream from the message loop");
     Check(ReadFileBytes(output, written), "the output file exists");
     Check(written == held, "the output file holds exactly the stream's bytes");
     Check(written.size() == text.size() + 1 && written.compare(0, text.size(), text) == 0 &&
