@@ -7,7 +7,8 @@
 # last going back, and the focus leaving takes it back. Then, as a table of cases, the control
 # keeps the first N presses of Tab, and of Shift+Tab, in its page each time the focus enters
 # it, as a page with parts to move through does, and the focus leaves the pane at the next.
-# Another program's window becoming active leaves the control its user interface.
+# Another program's window becoming active, or the control's own Find box, leaves the control
+# its user interface.
 source "$(dirname "$0")/lib.sh"
 : "${STANDIN:?STANDIN must name standin-browser.dll}"
 
@@ -60,6 +61,21 @@ expect_focus OleControlSite
 [ "$(grep -c '^UIActivate ' "$log")" = 1 ] || fail "the control took its user interface anew"
 wmctrl -c Notepad
 wait "$notepad" 2>/dev/null || true
+# The control's own Find box takes the focus: a window of the program's thread, but none of
+# its controls, so the control keeps its user interface; closed, the focus is back in the pane.
+xdotool key ctrl+f
+wait_log '^Find box opened$' 1 "$log" "Ctrl+F in the page opened no Find box"
+wait_log '^Caret blinks while the Find box has the focus$' 1 "$log" "the caret did not blink while the Find box had the focus: the control lost its user interface, or its timer did not run"
+! grep -q '^UIDeactivate' "$log" || fail "the control lost its user interface to its own Find box"
+xdotool key alt+F4
+deadline=$((SECONDS + 10))
+while inspect Find >/dev/null; do
+  [ $SECONDS -lt $deadline ] || fail "Alt+F4 did not close the Find box"
+  sleep 0.2
+done
+wmctrl -a Form1
+expect_focus OleControlSite
+expect_ui first yes
 xdotool key Tab
 expect_focus Button
 expect_ui first no

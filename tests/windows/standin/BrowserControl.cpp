@@ -208,6 +208,9 @@ BrowserControl::BrowserControl()
 }
 
 BrowserControl::~BrowserControl() {
+    if (findBox_ != nullptr && IsWindow(findBox_)) {
+        DestroyWindow(findBox_);
+    }
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
@@ -312,9 +315,9 @@ LRESULT CALLBACK BrowserControl::WindowProcedure(HWND window, UINT message, WPAR
         // The caret of the page's focused field blinks while the control has its user
         // interface, whether or not its frame is active, as the real control's does: the
         // host's loop goes on dispatching messages while another program is active.
-        if (wParam == CaretTimer && self != nullptr && self->frameInactive_) {
-            self->frameInactive_ = false;
-            LogLine("Caret blinks while the frame is inactive");
+        if (wParam == CaretTimer && self != nullptr && !self->blinkNote_.empty()) {
+            LogLine("Caret blinks while " + self->blinkNote_);
+            self->blinkNote_.clear();
         }
         return 0;
     case WM_NCDESTROY:
@@ -733,6 +736,11 @@ HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG message) {
     if (message == nullptr || message->message != WM_KEYDOWN) {
         return S_FALSE;
     }
+    if (message->wParam == 'F' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 && frame_ != nullptr) {
+        LogLine("Key " + std::to_string(message->wParam) + " kept");
+        OpenFindBox();
+        return S_OK;
+    }
     if (message->wParam == VK_TAB && frame_ != nullptr) {
         long& kept = (GetKeyState(VK_SHIFT) & 0x8000) != 0 ? backTabsKept_ : tabsKept_;
         if (kept < keepTabs_) {
@@ -745,8 +753,32 @@ HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG message) {
     return S_FALSE;
 }
 
+void BrowserControl::OpenFindBox() {
+    if (findBox_ != nullptr && IsWindow(findBox_)) {
+        SetFocus(findBox_);
+        return;
+    }
+    HWND frame = nullptr;
+    if (frame_ == nullptr || FAILED(frame_->GetWindow(&frame))) {
+        frame = nullptr;
+    }
+    // A window of the control's own, owned by the frame, as the real control's Find dialog.
+    findBox_ = CreateWindowExW(0, L"EDIT", L"Find",
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100, 240, 60,
+                               frame, nullptr, ModuleInstance(), nullptr);
+    if (findBox_ == nullptr) {
+        LogLine("Find box without a window");
+        return;
+    }
+    SetFocus(findBox_);
+    blinkNote_ = "the Find box has the focus";
+    LogLine("Find box opened");
+}
+
 HRESULT STDMETHODCALLTYPE BrowserControl::OnFrameWindowActivate(BOOL active) {
-    frameInactive_ = active == FALSE;
+    if (active == FALSE) {
+        blinkNote_ = "the frame is inactive";
+    }
     LogLine(std::string("FrameWindowActivate ") + (active ? "1" : "0"));
     return S_OK;
 }
