@@ -39,6 +39,13 @@ expect_focus OleControlSite
 expect_ui first yes
 grep -A1 '^UIActivate ' "$log" | grep -q '^SetActiveObject' ||
   fail "the control took its user interface without the frame's active object"
+# A character typed into the page reaches the control's window, a Unicode one, whole, though
+# the ANSI code page lacks it. (xdotool types a character missing from the keyboard's map by
+# remapping a key, and the first such press may get lost: it types the character twice.)
+xdotool type --delay 100 $'\u4e2d\u4e2d'
+wait_log '^Char U\+' 1 "$log" "the typed character did not reach the page"
+chars=$(grep '^Char U+' "$log" | sort -u)
+[ "$chars" = 'Char U+4E2D' ] || fail "the typed character reached the page as $(tr '\n' , <<<"$chars")"
 # Another program's window becomes active: the thread has no focus then, and the control keeps
 # its user interface, told that its frame and document window are inactive; back in the
 # window, it is told they are active again, and the focus is where it was.
