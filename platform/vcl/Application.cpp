@@ -16,8 +16,8 @@
 TApplication* Application = nullptr;
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
-    SetTitle(AnsiString(Platform::Utf8ToCodePage(
-        Platform::ApplicationTitleFromFileName(Platform::ExecutableFileName()), CP_ACP)));
+    SetTitle(AnsiString(Platform::ApplicationTitleInAnsi(
+        Platform::ApplicationTitleFromFileName(Platform::ExecutableFileName()))));
     Platform::LoadApplicationIcon("MAINICON");
     Platform::SetFormHost(this);
 }
@@ -91,13 +91,18 @@ void TApplication::Run() {
 void TApplication::HandleMessage() {
     // One that is already waiting goes first, rather than after a wait for a new message.
     RaisePending();
-    Platform::HandleToolkitMessage(true);
+    if (Platform::HandleToolkitMessage(true)) {
+        terminated_ = true;
+    }
     RaisePending();
 }
 
 void TApplication::ProcessMessages() {
+    // The quit message ends the run once the handling of the messages waiting returns.
     while (Platform::ToolkitMessagePending()) {
-        Platform::HandleToolkitMessage(false);
+        if (Platform::HandleToolkitMessage(false)) {
+            terminated_ = true;
+        }
     }
     RaisePending();
 }
@@ -109,9 +114,8 @@ void TApplication::RaisePending() {
 }
 
 void TApplication::Terminate() {
-    terminated_ = true;
-    // The loop may be waiting for a message; it must come round to see the flag.
-    Platform::WakeMessageLoop();
+    // The loop ends when it takes the quit message, as it would one posted from elsewhere.
+    Platform::PostQuit();
 }
 
 void TApplication::HandleException(TObject*) {

@@ -25,7 +25,9 @@ public:
     void __fastcall HandleMessage();
     // Handles the messages waiting, without waiting for more; then raises a pending exception.
     void __fastcall ProcessMessages();
+    // Posts the quit message; the loop ends once it takes it.
     void __fastcall Terminate();
+    // Whether the loop has taken the quit message.
     bool GetTerminated() const { return terminated_; }
 
     // Reports the exception being handled (call it inside a catch block).

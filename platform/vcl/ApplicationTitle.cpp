@@ -38,4 +38,8 @@ std::string ApplicationTitleFromFileName(std::string_view fileName) {
     return std::string(base.substr(0, first)) + LowerCaseUtf8(base.substr(first));
 }
 
+std::string ApplicationTitleInAnsi(std::string_view utf8Title) {
+    return Utf8ToCodePage(CodePageToUtf8(Utf8ToCodePage(utf8Title, CP_OEMCP), CP_OEMCP), CP_ACP);
+}
+
 } // namespace Platform

@@ -11,4 +11,9 @@ namespace Platform {
 // beyond ASCII are lowered as the system lowers them (LowerCaseUtf8, from the backend).
 std::string ApplicationTitleFromFileName(std::string_view fileName);
 
+// The title, UTF-8, as narrow text in the ANSI code page, taken there from the OEM code page:
+// a character of the name that the OEM code page lacks comes out as that code page would
+// have it (its default character, "?"), even where the ANSI code page has the character.
+std::string ApplicationTitleInAnsi(std::string_view utf8Title);
+
 } // namespace Platform

@@ -18,6 +18,8 @@ struct IOleObject;
 
 namespace Platform {
 
+struct PaintColor;
+
 // Where the keyboard focus lands in a window that holds focusable parts of its own, an OLE
 // object's page, as it moves in: at its first part or at its last (FocusEntryFor).
 enum class FocusEntry { First, Last };
@@ -109,6 +111,8 @@ public:
 
     virtual void SetTitle(const AnsiString& title) = 0;
     virtual void SetFont(const TFont& font) = 0;
+    // The colour the client area is painted in, where no control covers it.
+    virtual void SetColor(const PaintColor& color) = 0;
     virtual void Maximize() = 0;
     // Starts as its task-bar button only, taking no focus from the window the user is in.
     virtual void MinimizeWithoutActivation() = 0;

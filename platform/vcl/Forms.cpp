@@ -29,7 +29,13 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     StoreBounds(0, 0, 320, 240);
     font_.OnChange = [this] { window_->SetFont(font_); };
     window_->SetFont(font_);
+    window_->SetColor(Platform::PaintColorOf(color_));
     SetControlWindow(*window_);
+}
+
+void TCustomForm::SetColor(TColor color) {
+    color_ = color;
+    window_->SetColor(Platform::PaintColorOf(color_));
 }
 
 TCustomForm::~TCustomForm() {

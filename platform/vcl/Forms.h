@@ -37,7 +37,8 @@ public:
 
     TFont* GetFont() { return &font_; }
     TColor GetColor() const { return color_; }
-    void SetColor(TColor color) { color_ = color; }
+    // The client area is painted in it.
+    void SetColor(TColor color);
     int GetPixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
     int GetTextHeight() const { return textHeight_; }
@@ -84,7 +85,7 @@ private:
     void SetFontCharset(int value) { font_.SetCharset(value); }
     void SetFontColor(int value) { font_.SetColor(value); }
     void SetFontStyle(unsigned value) { font_.SetStyle(value); }
-    void SetColorValue(int value) { color_ = value; }
+    void SetColorValue(int value) { SetColor(value); }
 
     std::unique_ptr<Platform::FormWindow> window_;
     AnsiString caption_;

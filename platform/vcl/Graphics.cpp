@@ -86,4 +86,25 @@ const NamedValues& FontStyleNames() {
     return names;
 }
 
+PaintColor PaintColorOf(TColor color) {
+    const auto bits = static_cast<unsigned>(color);
+    PaintColor paint;
+    if ((bits & 0xFF000000u) == 0xFF000000u) {
+        // A system colour: its index in the low byte; the system has 31 of them.
+        const int index = static_cast<int>(bits & 0xFFu);
+        if (index <= 30) {
+            paint.index = index;
+        }
+        return paint;
+    }
+    if ((bits & 0xFF000000u) != 0) {
+        return paint; // clNone, clDefault and other special values
+    }
+    paint.system = false;
+    paint.red = static_cast<unsigned char>(bits & 0xFFu);
+    paint.green = static_cast<unsigned char>(bits >> 8 & 0xFFu);
+    paint.blue = static_cast<unsigned char>(bits >> 16 & 0xFFu);
+    return paint;
+}
+
 } // namespace Platform

@@ -95,6 +95,21 @@ inline constexpr int DefaultFontHeight = -11;
 
 FontRequest FontRequestOf(const TFont& font);
 
+// A colour as a backend paints it, decided from a TColor once for every backend: one of the
+// system's colours by its index (COLOR_BTNFACE, ...), or red, green and blue. A value that is
+// neither, as clNone and clDefault, paints as the system's button face, a form's own default.
+struct PaintColor {
+    bool system = true;
+    int index = 15; // COLOR_BTNFACE
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+
+    friend bool operator==(const PaintColor&, const PaintColor&) = default;
+};
+
+PaintColor PaintColorOf(TColor color);
+
 // The identifiers layouts use for colours, character sets and font styles.
 const NamedValues& ColorNames();
 const NamedValues& CharsetNames();

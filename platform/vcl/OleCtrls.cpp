@@ -5,14 +5,12 @@
 #include "com/HGlobalStream.h"
 #include "com/Ole.h"
 #include "com/PersistStreamInit.h"
-#include "kernel/GlobalMemory.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Himetric.h"
 #include "vcl/Screen.h"
 #include "vcl/StoredProperties.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -63,6 +61,11 @@ TOleControl::TOleControl(TComponent* AOwner, REFCLSID clsid, REFIID eventsIid)
     if ((miscStatus_ & (OLEMISC_ACTSLIKELABEL | OLEMISC_NOUIACTIVATE)) != 0) {
         SetTabStop(false);
     }
+    // An object that asks for its site first gets it before anything else is asked of it,
+    // the extent that reading the layout passes on among them.
+    if ((miscStatus_ & OLEMISC_SETCLIENTSITEFIRST) != 0) {
+        SetSite();
+    }
 }
 
 TOleControl::~TOleControl() {
@@ -78,17 +81,11 @@ _di_IDispatch TOleControl::GetControlDispatch() const {
 }
 
 void TOleControl::CreateWnd() {
-    // An object that asks for its site first gets it before its state: it may need the site's
-    // window or ambient properties while it loads.
-    const bool siteFirst = (miscStatus_ & OLEMISC_SETCLIENTSITEFIRST) != 0;
-    if (siteFirst) {
-        SetSite();
-    }
+    // An object that asks for its site first has had it since its creation: it may need the
+    // site's window or ambient properties while it loads. Any other gets it after its state.
     LoadControlData();
     ConnectEvents();
-    if (!siteFirst) {
-        SetSite();
-    }
+    SetSite();
     RECT position{0, 0, GetWidth(), GetHeight()};
     OleCheck(oleObject_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, siteWindow_->Handle(),
                                 &position));
@@ -101,6 +98,9 @@ void TOleControl::CreateWnd() {
 }
 
 void TOleControl::SetSite() {
+    if (siteSet_) {
+        return;
+    }
     if (!site_) {
         site_ = siteWindow_->ClientSite();
     }
@@ -113,18 +113,16 @@ void TOleControl::LoadControlData() {
     if (controlData_.empty() || !oleObject_.Supports(persist)) {
         return;
     }
-    HGLOBAL block = GlobalAlloc(GMEM_FIXED, controlData_.size());
-    if (block == nullptr) {
-        OleError(E_OUTOFMEMORY);
-    }
-    std::memcpy(GlobalLock(block), controlData_.data(), controlData_.size());
-    GlobalUnlock(block);
+    // The stream makes its own block, a movable one as it documents, and takes the state;
+    // the object reads it from the start.
     _di_IStream stream;
-    const HRESULT created = CreateStreamOnHGlobal(block, TRUE, &stream);
-    if (FAILED(created)) {
-        GlobalFree(block);
-        OleError(created);
+    OleCheck(CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    ULONG written = 0;
+    OleCheck(stream->Write(controlData_.data(), static_cast<ULONG>(controlData_.size()), &written));
+    if (written != controlData_.size()) {
+        OleError(STG_E_MEDIUMFULL);
     }
+    OleCheck(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr));
     OleCheck(persist->Load(stream));
 }
 

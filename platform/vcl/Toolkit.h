@@ -15,11 +15,13 @@ namespace Platform {
 // then.
 bool StartToolkit(int& argc, char**& argv);
 
-// Handles one message, waiting for one if `wait` and none is there.
-void HandleToolkitMessage(bool wait);
+// Handles one message, waiting for one if `wait` and none is there. Answers true when the
+// message taken was the quit message (PostQuit), which is not handled further.
+bool HandleToolkitMessage(bool wait);
 bool ToolkitMessagePending();
-// Makes a loop that waits for a message come round.
-void WakeMessageLoop();
+// Posts the quit message, which ends the message loop that takes it: on Windows the system's
+// own (PostQuitMessage with 0), so that one posted by anyone else ends the loop the same way.
+void PostQuit();
 
 // The program's name as the desktop shows it; the first call sets it, later ones are ignored.
 void SetProgramDisplayName(const AnsiString& name);

@@ -33,6 +33,13 @@ if ! WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot --init >"$root/boot.log" 2
 fi
 wineserver -w
 
+# The layouts' font, MS Sans Serif, is none of the system's: Wine draws it in a font of the
+# machine's, which the fonts installed there would pick. One stands in for it always, so that
+# its measured height does not change with what else is installed.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /t REG_SZ \
+  /d 'DejaVu Sans' /f >/dev/null
+wineserver -w
+
 if [ -n "$dpi" ]; then
   hex=$(printf '0x%x' "$dpi")
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null

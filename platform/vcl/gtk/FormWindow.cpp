@@ -54,6 +54,25 @@ Gtk::Widget& WidgetOf(ControlWindow& window) {
     return dynamic_cast<GtkWidgetSide&>(window).Widget();
 }
 
+// The theme's colour that stands for a system colour of the given index (COLOR_...): the
+// window's, a view's and a selection's backgrounds and texts; the window's for the rest.
+const char* ThemeColorName(int index) {
+    switch (index) {
+    case 5: // COLOR_WINDOW
+        return "theme_base_color";
+    case 8: // COLOR_WINDOWTEXT
+        return "theme_text_color";
+    case 13: // COLOR_HIGHLIGHT
+        return "theme_selected_bg_color";
+    case 14: // COLOR_HIGHLIGHTTEXT
+        return "theme_selected_fg_color";
+    case 18: // COLOR_BTNTEXT
+        return "theme_fg_color";
+    default:
+        return "theme_bg_color";
+    }
+}
+
 class GtkFormWindow final : public GtkControl<FormWindow> {
 public:
     explicit GtkFormWindow(TCustomForm& form) : GtkControl(window_), form_(form) {
@@ -64,6 +83,9 @@ public:
         window_.get_style_context()->add_class(styleClass_);
         fontCss_ = Gtk::CssProvider::create();
         Gtk::StyleContext::add_provider_for_screen(window_.get_screen(), fontCss_,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        colorCss_ = Gtk::CssProvider::create();
+        Gtk::StyleContext::add_provider_for_screen(window_.get_screen(), colorCss_,
                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
         connections_.push_back(window_.signal_delete_event().connect(
@@ -83,6 +105,7 @@ public:
     ~GtkFormWindow() override {
         Detach();
         Gtk::StyleContext::remove_provider_for_screen(window_.get_screen(), fontCss_);
+        Gtk::StyleContext::remove_provider_for_screen(window_.get_screen(), colorCss_);
     }
 
     void Detach() override {
@@ -144,6 +167,20 @@ public:
             fontCss_->load_from_data(css);
         } catch (const Glib::Error&) {
             // A name the CSS parser refuses leaves the toolkit's own font; the form still works.
+        }
+    }
+
+    void SetColor(const PaintColor& color) override {
+        // The window's own background, under the controls; a system colour is the theme's.
+        const std::string value =
+            color.system ? std::string("@") + ThemeColorName(color.index)
+                         : "rgb(" + std::to_string(color.red) + "," + std::to_string(color.green) +
+                               "," + std::to_string(color.blue) + ")";
+        try {
+            colorCss_->load_from_data("." + styleClass_ + " { background-color: " + value +
+                                      "; background-image: none; }");
+        } catch (const Glib::Error&) {
+            // A theme without the colour leaves the window as the theme draws it.
         }
     }
 
@@ -276,6 +313,7 @@ private:
 
     TCustomForm& form_;
     Glib::RefPtr<Gtk::CssProvider> fontCss_;
+    Glib::RefPtr<Gtk::CssProvider> colorCss_;
     std::string styleClass_;
     std::vector<sigc::connection> connections_;
     bool placed_ = false;

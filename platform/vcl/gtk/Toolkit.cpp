@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace Platform {
 
@@ -33,15 +34,28 @@ bool StartToolkit(int& argc, char**& argv) {
     return true;
 }
 
-void HandleToolkitMessage(bool wait) {
-    g_main_context_iteration(nullptr, wait ? TRUE : FALSE);
+namespace {
+
+// GLib's loop has no quit message of its own: one posted waits here until a loop takes it.
+bool quitPosted = false;
+
+} // namespace
+
+bool HandleToolkitMessage(bool wait) {
+    if (!quitPosted) {
+        g_main_context_iteration(nullptr, wait ? TRUE : FALSE);
+    }
+    // Posted before, or by what that iteration ran.
+    return std::exchange(quitPosted, false);
 }
 
 bool ToolkitMessagePending() {
-    return g_main_context_pending(nullptr) != FALSE;
+    return quitPosted || g_main_context_pending(nullptr) != FALSE;
 }
 
-void WakeMessageLoop() {
+void PostQuit() {
+    quitPosted = true;
+    // The loop may be waiting for a message; it must come round to take this one.
     g_main_context_wakeup(nullptr);
 }
 

@@ -41,6 +41,9 @@ public:
         if (font_ != nullptr) {
             DeleteObject(font_);
         }
+        if (ownBrush_ != nullptr) {
+            DeleteObject(ownBrush_);
+        }
     }
 
     // The window is made when it is first needed, once the form is whole: its class is named
@@ -234,6 +237,7 @@ public:
             return 0;
         }
         case WM_ACTIVATE:
+            TellOleObjectsOfActivation(hwnd, LOWORD(wParam) != WA_INACTIVE);
             if (LOWORD(wParam) == WA_INACTIVE) {
                 const HWND focus = GetFocus();
                 if (focus != nullptr && IsChild(hwnd, focus)) {
@@ -246,6 +250,14 @@ public:
         case WM_SETFOCUS:
             Activated();
             return 0;
+        case WM_ERASEBKGND: {
+            // The client area in the form's colour, as the system paints a window's
+            // background with its class's brush.
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, Brush());
+            return 1;
+        }
         case WM_NCDESTROY:
             Release();
             break;
@@ -255,6 +267,20 @@ public:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 
+    void SetColor(const PaintColor& color) override {
+        color_ = color;
+        if (ownBrush_ != nullptr) {
+            DeleteObject(ownBrush_);
+            ownBrush_ = nullptr;
+        }
+        if (!color.system) {
+            ownBrush_ = CreateSolidBrush(RGB(color.red, color.green, color.blue));
+        }
+        if (Window() != nullptr) {
+            InvalidateRect(Window(), nullptr, TRUE);
+        }
+    }
+
     TCustomForm& Form() const { return form_; }
     void AttachWindow(HWND hwnd) {
         Attach(hwnd);
@@ -262,6 +288,11 @@ public:
     }
 
 private:
+    // A system colour's brush is the system's own, which is never deleted.
+    HBRUSH Brush() const {
+        return color_.system ? GetSysColorBrush(color_.index) : ownBrush_;
+    }
+
     void Make() {
         const std::string className = form_.ClassName().str();
         RegisterWindowClass(className.c_str(), FormProcedure, COLOR_BTNFACE, ApplicationIcon());
@@ -317,6 +348,8 @@ private:
     AnsiString title_;
     HFONT font_ = nullptr;
     HWND lastFocus_ = nullptr;
+    PaintColor color_;
+    HBRUSH ownBrush_ = nullptr;
     ScrollingClient client_;
     FirstShowing firstShowing_ = FirstShowing::Stored;
     bool shown_ = false;

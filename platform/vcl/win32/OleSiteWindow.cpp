@@ -405,13 +405,26 @@ public:
         return HasFocus();
     }
 
-    // Gives the user interface back once the focus has left the control.
+    // Gives the user interface back once the focus has moved to another of the program's
+    // windows. While another program is active the thread has no focus, and a window of the
+    // control's own, as its Find box, is not the program's: the control keeps its user
+    // interface, with its page's focused element and caret, for the user's return.
     void UpdateUiActivation() {
-        if (site_ && site_->UiActive() && !HasFocus()) {
+        if (site_ && site_->UiActive() && FocusInAnotherComponent()) {
             InterfacePtr<IOleInPlaceObject> inPlace;
             if (object_ && object_.Supports(inPlace)) {
                 inPlace->UIDeactivate();
             }
+        }
+    }
+
+    // Tells the control that has the user interface that its frame, which is also its
+    // document window, has been activated or deactivated.
+    void FrameActivated(bool active) {
+        if (site_ && site_->ActiveObject() != nullptr) {
+            InterfacePtr<IOleInPlaceActiveObject> object(site_->ActiveObject());
+            object->OnFrameWindowActivate(active ? TRUE : FALSE);
+            object->OnDocWindowActivate(active ? TRUE : FALSE);
         }
     }
 
@@ -448,6 +461,21 @@ public:
     }
 
 private:
+    bool FocusInAnotherComponent() const {
+        const HWND focus = GetFocus();
+        if (focus == nullptr || HasFocus()) {
+            return false;
+        }
+        const HWND desktop = GetDesktopWindow();
+        for (HWND hwnd = focus; hwnd != nullptr && hwnd != desktop;
+             hwnd = GetAncestor(hwnd, GA_PARENT)) {
+            if (Win32WindowSide::Of(hwnd) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     InterfacePtr<ControlSite> site_;
     InterfacePtr<IOleObject> object_;
     InterfacePtr<IOleInPlaceActiveObject> active_;
@@ -479,6 +507,18 @@ void UpdateUiActivation() {
             return TRUE;
         },
         0);
+}
+
+void TellOleObjectsOfActivation(HWND form, bool active) {
+    EnumChildWindows(
+        form,
+        [](HWND hwnd, LPARAM active) -> BOOL {
+            if (auto* site = dynamic_cast<Win32OleSiteWindow*>(Win32WindowSide::Of(hwnd))) {
+                site->FrameActivated(active != 0);
+            }
+            return TRUE;
+        },
+        active ? 1 : 0);
 }
 
 bool OfferKeyToOleObject(MSG& message) {

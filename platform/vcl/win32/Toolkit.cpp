@@ -34,35 +34,48 @@ bool StartToolkit(int&, char**&) {
     return true;
 }
 
-void HandleToolkitMessage(bool wait) {
+bool HandleToolkitMessage(bool wait) {
+    // A message is taken in the character set of the window it is for: a Unicode window, as
+    // the browser control's are, gets its typed characters as UTF-16 rather than squeezed
+    // through the ANSI code page, where one the code page lacks would arrive as "?".
     MSG message{};
-    if (wait) {
-        if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
-            return;
+    while (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (!wait) {
+            return false;
         }
-    } else if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        return;
+        WaitMessage();
+    }
+    const bool unicode = message.hwnd == nullptr || IsWindowUnicode(message.hwnd) != FALSE;
+    const BOOL taken = unicode ? PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)
+                               : PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    if (!taken) {
+        return false;
     }
     if (message.message == WM_QUIT) {
-        return;
+        return true;
     }
     if (IsKeyboardMessage(message.message) &&
         (OfferKeyToOleObject(message) || HandleFormNavigation(message))) {
         UpdateUiActivation();
-        return;
+        return false;
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    if (unicode) {
+        DispatchMessageW(&message);
+    } else {
+        DispatchMessageA(&message);
+    }
     UpdateUiActivation();
+    return false;
 }
 
 bool ToolkitMessagePending() {
     MSG message{};
-    return PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+    return PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
 }
 
-void WakeMessageLoop() {
-    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+void PostQuit() {
+    PostQuitMessage(0);
 }
 
 void SetProgramDisplayName(const AnsiString& name) {

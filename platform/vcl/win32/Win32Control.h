@@ -75,9 +75,12 @@ void MinimizeApplication();
 // object used it.
 bool OfferKeyToOleObject(MSG& message);
 
-// Gives an OLE control's user interface back once the focus has left it; the message loop asks
-// after each message.
+// Gives an OLE control's user interface back once the focus has moved from it to another of
+// the program's windows; the message loop asks after each message.
 void UpdateUiActivation();
+// Tells the OLE controls with a user interface in the form that the form, their frame, has
+// been activated or deactivated.
+void TellOleObjectsOfActivation(HWND form, bool active);
 
 // Tab and Shift+Tab move the focus between a form's controls in tab order; true when the
 // message was such a move.

@@ -57,5 +57,42 @@ TEST_F(FormLayout, ClosingTheMainFormEndsTheLoopButTheWindowStays) {
     EXPECT_EQ(TForm1::Alive, 0) << "the teardown Run registered takes the forms down";
 }
 
+// The client area shows the form's colour where no control covers it, as the system paints
+// a window's background: the layout's button face, a window's background, or a colour of
+// its own.
+struct ColorCase {
+    const char* name;
+    TColor color;
+    std::function<unsigned()> shown;
+};
+
+void PrintTo(const ColorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FormColor : public VclTest, public testing::WithParamInterface<ColorCase> {};
+
+TEST_P(FormColor, TheClientAreaShowsTheFormsColour) {
+    TForm1* form = CreateMainForm();
+    if (GetParam().color != clBtnFace) {
+        form->SetColor(GetParam().color);
+    }
+    EXPECT_EQ(form->GetColor(), GetParam().color);
+    ASSERT_TRUE(ShowAndWait(*form));
+    const unsigned expected = GetParam().shown();
+    // Between the pane and the memo, where no control is.
+    std::optional<unsigned> shown;
+    EXPECT_TRUE(RunUntil([&] { return (shown = ClientPixelOf(*form, 306, 100)) == expected; }))
+        << std::hex << "shows " << shown.value_or(0) << ", not " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colors, FormColor,
+    testing::Values(ColorCase{"ButtonFace", clBtnFace, ButtonFaceColor},
+                    ColorCase{"Window", clWindow, WindowBackgroundColor},
+                    ColorCase{"Red", clRed, [] { return 0xFF0000u; }},
+                    ColorCase{"OwnColour", 0x336699, [] { return 0x996633u; }}),
+    [](const testing::TestParamInfo<ColorCase>& info) { return info.param.name; });
+
 } // namespace
 } // namespace ComponentTests

@@ -160,6 +160,80 @@ TEST_F(Memo, TextBufAfterAChangeReadsTheNewText) {
     EXPECT_EQ(memo->Lines->GetStrings(1), "b");
 }
 
+// The memo has no length limit, however its text comes: lines the program adds, characters
+// the user types and text the user pastes, past the 30,000 characters to which a system edit
+// control keeps its text until it is told otherwise. Each case fills the memo with 400 lines
+// of 99 characters, 40,400 bytes with their line breaks; those that type or paste set the
+// first 399 lines as a whole, which no limit holds back, and add the last line their way,
+// without its line break (40,398 bytes).
+struct FillCase {
+    const char* name;
+    std::function<bool(TMemo&, const std::vector<std::string>&)> fill;
+    bool lastLineBreak;
+};
+
+void PrintTo(const FillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += line + "\n";
+    }
+    return joined;
+}
+
+class MemoLimit : public VclTest, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(MemoLimit, FourHundredLinesOfNinetyNineCharactersAllStay) {
+    TMemo* memo = CreateMainForm()->Memo1;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i) {
+        std::string line;
+        for (int j = 0; j < 99; ++j) {
+            line.push_back(static_cast<char>('a' + (i + j) % 26));
+        }
+        lines.push_back(line);
+    }
+    ASSERT_TRUE(GetParam().fill(*memo, lines));
+    const int expected = 400 * (99 + 2) - (GetParam().lastLineBreak ? 0 : 2);
+    EXPECT_TRUE(RunUntil([&] { return memo->GetTextLen() >= expected; }, 5s))
+        << memo->GetTextLen() << " bytes";
+    EXPECT_EQ(memo->GetTextLen(), expected);
+    ASSERT_EQ(memo->Lines->GetCount(), 400);
+    EXPECT_EQ(memo->Lines->GetStrings(399), lines.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MemoLimit,
+    testing::Values(
+        FillCase{"LinesAdded",
+                 [](TMemo& memo, const std::vector<std::string>& lines) {
+                     memo.Lines->Clear();
+                     for (const std::string& line : lines) {
+                         memo.Lines->Add(line);
+                     }
+                     return true;
+                 },
+                 true},
+        FillCase{"Typed",
+                 [](TMemo& memo, const std::vector<std::string>& lines) {
+                     TypeText(memo, JoinedLines({lines.begin(), lines.end() - 1}));
+                     MoveCursorToEnd(memo);
+                     TypeCharacters(memo, lines.back());
+                     return true;
+                 },
+                 false},
+        FillCase{"Pasted",
+                 [](TMemo& memo, const std::vector<std::string>& lines) {
+                     TypeText(memo, JoinedLines({lines.begin(), lines.end() - 1}));
+                     MoveCursorToEnd(memo);
+                     return PasteText(memo, lines.back());
+                 },
+                 false}),
+    [](const testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+
 TEST_F(Memo, TenMegabytesGoThroughTextLenAndTextBuf) {
     ANSI_CODE_PAGE_OR_SKIP(scope, 1252);
     TMemo* memo = CreateMainForm()->Memo1;

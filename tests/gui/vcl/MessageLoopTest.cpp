@@ -77,6 +77,70 @@ INSTANTIATE_TEST_SUITE_P(
                    OleErrorText(E_NOINTERFACE, "No such interface supported") + "."}),
     [](const testing::TestParamInfo<RaisedCase>& info) { return info.param.name; });
 
+// The loop ends on the system's quit message, however it came: from the main form's close,
+// whose exit code is 0, or from any other code of the thread.
+TEST_F(MessageLoop, ClosingTheMainFormPostsTheQuitMessage) {
+    if (!HasSystemQuitMessage()) {
+        GTEST_SKIP() << "the " << ToolkitName() << " backend's loop has no quit message of "
+                     << "the system's";
+    }
+    TForm1* form = CreateMainForm();
+    ASSERT_TRUE(ShowAndWait(*form));
+    RequestClose(*form);
+    std::optional<int> quit;
+    EXPECT_TRUE(RunUntil([&] { return (quit = TakeQuitMessage()).has_value(); }))
+        << "the close posted no quit message";
+    EXPECT_EQ(quit, std::optional<int>(0));
+    Platform::RunExitProcs();
+}
+
+TEST_F(MessageLoop, AQuitMessageFromElsewhereEndsTheLoop) {
+    if (!HasSystemQuitMessage()) {
+        GTEST_SKIP() << "the " << ToolkitName() << " backend's loop has no quit message of "
+                     << "the system's";
+    }
+    TForm1* form = CreateMainForm();
+    form->onButton = [](TObject*) { PostSystemQuitMessage(); };
+    // A loop that never takes the quit message ends at the deadline.
+    bool timedOut = false;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    int clicks = 0;
+    Timer clicker(50ms, [&] {
+        if (std::chrono::steady_clock::now() > deadline) {
+            timedOut = true;
+            Application->Terminate();
+            return false;
+        }
+        if (clicks == 0 && IsOnScreen(*form)) {
+            ++clicks;
+            PressButton(*form->BitBtn1);
+        }
+        return true;
+    });
+    Application->Run();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(timedOut) << "the loop went on after the quit message";
+    EXPECT_TRUE(Application->GetTerminated());
+    EXPECT_TRUE(IsOnScreen(*form)) << "the window stays until the teardown";
+    Platform::RunExitProcs();
+}
+
+// The loop takes each message in the character set of the window it is for, so that a
+// character typed into a Unicode window, as the browser control's are, arrives whole, even
+// one the ANSI code page lacks.
+TEST_F(MessageLoop, AUnicodeWindowGetsTheCharactersTypedIntoIt) {
+    UnicodeWindow window;
+    if (!window.Exists()) {
+        GTEST_SKIP() << "the " << ToolkitName() << " backend's windows take UTF-8 alone";
+    }
+    const std::u32string typed = U"A\u00e9\u4e2d\u03a9\U0001F600";
+    for (char32_t character : typed) {
+        window.PostCharacter(character);
+    }
+    EXPECT_TRUE(RunUntil([&] { return window.Received().size() >= typed.size(); }, 5s));
+    EXPECT_EQ(window.Received(), typed);
+}
+
 TEST_F(MessageLoop, ProcessMessagesRaisesWhatAHandlerLeftPending) {
     TForm1* form = CreateMainForm();
     form->onButton = [](TObject*) { throw EOleError("from the handler"); };

@@ -57,9 +57,12 @@ TEST_F(OleControl, FirstShowingLoadsTheStateConnectsEventsAndActivatesInPlace) {
     EXPECT_EQ(fakeLog.objectRects.back().bottom, 345);
 }
 
+// Before anything else: the extent that reading the layout passes on too.
 TEST_F(OleControl, AnObjectThatAsksForItsSiteFirstGetsItBeforeItsState) {
     fakeOptions.miscStatus |= OLEMISC_SETCLIENTSITEFIRST;
     TForm1* form = CreateMainForm();
+    ASSERT_FALSE(fakeLog.calls.empty());
+    EXPECT_EQ(fakeLog.Only({"SetClientSite", "SetExtent"}).front(), "SetClientSite");
     ASSERT_TRUE(ShowAndWait(*form));
     EXPECT_EQ(
         fakeLog.Only({"Load", "FindConnectionPoint", "Advise", "SetClientSite",

@@ -3,6 +3,7 @@
 
 #include "browser/WebBrowserClass.h"
 #include "com/ComObject.h"
+#include "vcl/Toolkit.h"
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     ++Alive;
@@ -43,6 +44,12 @@ void VclTest::SetUp() {
 void VclTest::TearDown() {
     application.reset();
     Application = nullptr;
+    // A quit message the test left must not end the next test's loop.
+    for (int i = 0; i < 10000 && Platform::ToolkitMessagePending(); ++i) {
+        if (Platform::HandleToolkitMessage(false)) {
+            break;
+        }
+    }
     // Whatever the forms' controls held is released with them.
     EXPECT_EQ(fakeLog.created, fakeLog.destroyed) << "control objects left alive";
     EXPECT_EQ(fakeLog.sinksHeld, 0) << "event sinks left connected";

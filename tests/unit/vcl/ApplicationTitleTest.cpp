@@ -1,5 +1,8 @@
 // The application's default title from the executable's file name.
 #include "vcl/ApplicationTitle.h"
+#include "kernel/CodePages.h"
+
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -33,5 +36,19 @@ INSTANTIATE_TEST_SUITE_P(
                               "CD",
                               "Ab\xFF"
                               "cd"}));
+
+// The title goes through the OEM code page on its way to the ANSI one. Where the two are the
+// same code page, as on Linux and in a Chinese locale, a name keeps every character the
+// ANSI code page has; where the OEM code page is another one, as 437 or 850 beside 1252, a
+// character only the ANSI one has ("\u20AC") is lost, and one both have ("\u00E9") stays.
+TEST(ApplicationTitleCodePages, TheNameGoesThroughTheOemCodePage) {
+    ANSI_CODE_PAGE_OR_SKIP(scope, 1252);
+    const std::string euro = "Memo\xE2\x82\xAC";
+    const std::string accent = "Caf\xC3\xA9";
+    EXPECT_EQ(Platform::ApplicationTitleInAnsi(accent), "Caf\xE9");
+    EXPECT_EQ(Platform::ApplicationTitleInAnsi("htmlmemo"), "htmlmemo");
+    const bool oemIsAnsi = Platform::Utf8ToCodePage(euro, CP_OEMCP) == "Memo\x80";
+    EXPECT_EQ(Platform::ApplicationTitleInAnsi(euro), oemIsAnsi ? "Memo\x80" : "Memo?");
+}
 
 } // namespace

@@ -63,4 +63,35 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"LargestCharacters", -1000, 0, -1000, 400, false, false, false}),
     [](const testing::TestParamInfo<FontCase>& info) { return info.param.name; });
 
+struct ColorCase {
+    const char* name;
+    TColor color;
+    Platform::PaintColor paint;
+};
+
+void PrintTo(const ColorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PaintColor : public testing::TestWithParam<ColorCase> {};
+
+TEST_P(PaintColor, SystemColoursGoByIndexAndOthersByTheirBytes) {
+    EXPECT_EQ(Platform::PaintColorOf(GetParam().color), GetParam().paint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colors, PaintColor,
+    testing::Values(ColorCase{"BtnFace", clBtnFace, {true, 15, 0, 0, 0}},
+                    ColorCase{"Window", clWindow, {true, 5, 0, 0, 0}},
+                    ColorCase{"ScrollBar", clScrollBar, {true, 0, 0, 0, 0}},
+                    ColorCase{"LastSystemIndex", static_cast<TColor>(0xFF00001E), {true, 30, 0, 0, 0}},
+                    ColorCase{"NoSuchSystemIndex", static_cast<TColor>(0xFF00001F), {true, 15, 0, 0, 0}},
+                    ColorCase{"Red", clRed, {false, 15, 0xFF, 0, 0}},
+                    ColorCase{"Blue", clBlue, {false, 15, 0, 0, 0xFF}},
+                    ColorCase{"Mixed", 0x336699, {false, 15, 0x99, 0x66, 0x33}},
+                    ColorCase{"Black", clBlack, {false, 15, 0, 0, 0}},
+                    ColorCase{"None", clNone, {true, 15, 0, 0, 0}},
+                    ColorCase{"Default", clDefault, {true, 15, 0, 0, 0}}),
+    [](const testing::TestParamInfo<ColorCase>& info) { return info.param.name; });
+
 } // namespace

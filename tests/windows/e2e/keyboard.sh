@@ -7,6 +7,8 @@
 # last going back, and the focus leaving takes it back. Then, as a table of cases, the control
 # keeps the first N presses of Tab, and of Shift+Tab, in its page each time the focus enters
 # it, as a page with parts to move through does, and the focus leaves the pane at the next.
+# Another program's window becoming active, or the control's own Find box, leaves the control
+# its user interface.
 source "$(dirname "$0")/lib.sh"
 : "${STANDIN:?STANDIN must name standin-browser.dll}"
 
@@ -37,6 +39,50 @@ expect_focus OleControlSite
 expect_ui first yes
 grep -A1 '^UIActivate ' "$log" | grep -q '^SetActiveObject' ||
   fail "the control took its user interface without the frame's active object"
+# A character typed into the page reaches the control's window, a Unicode one, whole, though
+# the ANSI code page lacks it. (xdotool types a character missing from the keyboard's map by
+# remapping a key, and the first such press may get lost: it types the character twice.)
+xdotool type --delay 100 $'\u4e2d\u4e2d'
+wait_log '^Char U\+' 1 "$log" "the typed character did not reach the page"
+chars=$(grep '^Char U+' "$log" | sort -u)
+[ "$chars" = 'Char U+4E2D' ] || fail "the typed character reached the page as $(tr '\n' , <<<"$chars")"
+# Another program's window becomes active: the thread has no focus then, and the control keeps
+# its user interface, told that its frame and document window are inactive; back in the
+# window, it is told they are active again, and the focus is where it was.
+wine notepad >/dev/null 2>&1 &
+notepad=$!
+deadline=$((SECONDS + 30))
+until wmctrl -l | grep -q 'Notepad'; do
+  [ $SECONDS -lt $deadline ] || fail "no other program's window came up"
+  sleep 0.3
+done
+wmctrl -a Notepad
+wait_log '^FrameWindowActivate 0$' 1 "$log" "the control was not told that its frame went inactive"
+wait_log '^DocWindowActivate 0$' 1 "$log" "the control was not told that its document window went inactive"
+wait_log '^Caret blinks while the frame is inactive$' 1 "$log" "the control's caret timer did not run while the frame was inactive"
+wmctrl -a Form1
+wait_log '^FrameWindowActivate 1$' 1 "$log" "the control was not told that its frame is active again"
+wait_log '^DocWindowActivate 1$' 1 "$log" "the control was not told that its document window is active again"
+expect_focus OleControlSite
+! grep -q '^UIDeactivate' "$log" || fail "the control lost its user interface to another program"
+[ "$(grep -c '^UIActivate ' "$log")" = 1 ] || fail "the control took its user interface anew"
+wmctrl -c Notepad
+wait "$notepad" 2>/dev/null || true
+# The control's own Find box takes the focus: a window of the program's thread, but none of
+# its controls, so the control keeps its user interface; closed, the focus is back in the pane.
+xdotool key ctrl+f
+wait_log '^Find box opened$' 1 "$log" "Ctrl+F in the page opened no Find box"
+wait_log '^Caret blinks while the Find box has the focus$' 1 "$log" "the caret did not blink while the Find box had the focus: the control lost its user interface, or its timer did not run"
+! grep -q '^UIDeactivate' "$log" || fail "the control lost its user interface to its own Find box"
+xdotool key alt+F4
+deadline=$((SECONDS + 10))
+while inspect Find >/dev/null; do
+  [ $SECONDS -lt $deadline ] || fail "Alt+F4 did not close the Find box"
+  sleep 0.2
+done
+wmctrl -a Form1
+expect_focus OleControlSite
+expect_ui first yes
 xdotool key Tab
 expect_focus Button
 expect_ui first no

@@ -79,6 +79,7 @@ for click in 1 2 3; do
   if [ $click = 1 ]; then
     [ ! -e "$output" ] || fail "the first click loaded something"
   else
+    wait_log '^Load [0-9]' $((click - 1)) "$log" "the document did not read the click's stream"
     same_as_memo
   fi
 done
@@ -89,28 +90,33 @@ wait_exit
 # The clicks' calls and the navigations' ends, in order, up to the program's end: each click
 # navigates and at once reads the document the control holds then, and loads into it when
 # there is one; the navigation ends after the click, and nothing reads or loads after that.
-# Load's number is the memo's bytes and the block's closing zero byte.
+# The document keeps the stream and reads it from the message loop once the navigation's end
+# has been handled; the read's number is the memo's bytes and the block's closing zero byte.
 click_calls=("Navigate about:blank" "Document none" "NavigateComplete about:blank")
 for _ in 2 3; do
-  click_calls+=("Navigate about:blank" "Document" "InitNew" "Load $((expected + 1))"
-                "NavigateComplete about:blank")
+  click_calls+=("Navigate about:blank" "Document" "InitNew" "Load" "NavigateComplete about:blank"
+                "Load $((expected + 1))")
 done
 calls=$(log_lines '^(Navigate|NavigateComplete|Document|InitNew|Load)( |$)')
 [ "$calls" = "$(printf '%s\n' "${click_calls[@]}")" ] ||
   fail "the clicks' calls were not in the order of a click that does not wait: $(tr '\n' , <<<"$calls")"
 
-# The program listens to the control's events once from its set-up, with its site and its
-# stored data, until it has taken the control out of its place, and stops before it closes
-# it; then the control is closed, let go of its site, and released for good, while OLE is still
-# there to unload it.
+# The control gets its site first, then its stored state, 156 bytes of the form the layout
+# stores, in a stream over a movable block, from which it takes its extent. The program listens to the control's events once
+# from its set-up, with its site and its stored data, until it has taken the control out of
+# its place, and stops before it closes it; then the control is closed, let go of its site,
+# and released for good, while OLE is still there to unload it.
 advises=$(log_lines '^Advise ') unadvises=$(log_lines '^Unadvise ')
 cookie=${advises#Advise }
 advised=$(line_number '^Advise ') unadvised=$(line_number '^Unadvise ')
 site_set=$(line_number '^SetClientSite$') data_loaded=$(line_number '^ControlData ')
 navigated=$(line_number '^Navigate ') deactivated=$(line_number '^InPlaceDeactivate$')
 closed=$(line_number '^Close ')
+state=$(log_lines '^ControlData ') early=$(log_lines ' before the (site|state)$')
 teardown=$(log_lines '^(Close|SetClientSite null|Destroyed)' | cut -d' ' -f1-2 | tr '\n' ,)
 rows=(
+  "the control got the stored state, as the layout stores it, and its extent|[ \"\$state\" = 'ControlData Load 156 extent 7938 9128' ]"
+  "nothing was asked of the control before its site and its state|[ -z \"\$early\" ]"
   "the events were advised once, with a cookie|[[ \$advises =~ ^Advise\ [1-9][0-9]*\$ ]]"
   "and unadvised once, with that cookie|[ \"\$unadvises\" = \"Unadvise \$cookie\" ]"
   "the advice came after the site was set|(( site_set > 0 && site_set < advised ))"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <new>
 
 namespace Standin {
@@ -94,6 +95,78 @@ const VARIANT& Dereferenced(const VARIANT& argument) {
     return argument;
 }
 
+// The layout of the control's stored state as this program stores it: the control's own block
+// with its extent and settings, then an empty shell link. The bytes at the given offsets, as
+// little-endian numbers of the given size, or, for a GUID, as its 16 bytes.
+struct StateField {
+    size_t offset;
+    size_t size;
+    unsigned long value; // for the numbers
+    const char* name;
+};
+constexpr StateField StateNumbers[] = {
+    {0, 4, 76, "first block's length"},
+    {36, 4, 76, "setting at 36"},
+    {48, 4, 1, "setting at 48"},
+    {68, 4, 8, "setting at 68"},
+    {72, 4, 0, "setting at 72"},
+    {76, 4, 76, "shell link HeaderSize"},
+    {96, 4, 0x80, "shell link LinkFlags"},
+    {100, 4, 0, "shell link FileAttributes"},
+    {128, 4, 0, "shell link FileSize"},
+    {132, 4, 0, "shell link IconIndex"},
+    {136, 4, 1, "shell link ShowCommand"},
+    {140, 2, 0, "shell link HotKey"},
+    {152, 4, 0, "shell link terminal block"},
+};
+// The ranges that hold zeros: the settings at 12 and 40, the link's three times and its
+// reserved fields.
+constexpr std::pair<size_t, size_t> StateZeros[] = {{12, 36}, {40, 48}, {104, 128}, {142, 152}};
+constexpr unsigned char LargeIconsView[16] = {0xE0, 0xD0, 0x57, 0x00, 0x73, 0x35, 0xCF, 0x11,
+                                              0xAE, 0x69, 0x08, 0x00, 0x2B, 0x2E, 0x12, 0x62};
+constexpr unsigned char ShellLinkClass[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                              0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+constexpr size_t StateSize = 156;
+
+unsigned long NumberAt(const std::string& bytes, size_t offset, size_t size) {
+    unsigned long value = 0;
+    for (size_t i = size; i-- > 0;) {
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    }
+    return value;
+}
+
+// What differs in the state from the form above, or nothing; the extent it holds.
+std::string StateDifference(const std::string& bytes, SIZEL& extent) {
+    if (bytes.size() != StateSize) {
+        return "length " + std::to_string(bytes.size());
+    }
+    for (const StateField& field : StateNumbers) {
+        if (NumberAt(bytes, field.offset, field.size) != field.value) {
+            return field.name;
+        }
+    }
+    for (const auto& [begin, end] : StateZeros) {
+        for (size_t i = begin; i < end; ++i) {
+            if (bytes[i] != 0) {
+                return "byte " + std::to_string(i);
+            }
+        }
+    }
+    if (bytes.compare(52, 16, reinterpret_cast<const char*>(LargeIconsView), 16) != 0) {
+        return "view identifier";
+    }
+    if (bytes.compare(80, 16, reinterpret_cast<const char*>(ShellLinkClass), 16) != 0) {
+        return "shell link LinkCLSID";
+    }
+    extent.cx = static_cast<LONG>(NumberAt(bytes, 4, 4));
+    extent.cy = static_cast<LONG>(NumberAt(bytes, 8, 4));
+    return {};
+}
+
+// The timer that blinks the caret of the page's focused field.
+constexpr UINT_PTR CaretTimer = 1;
+
 // Registers one of the stand-in's window classes, whose windows belong to a control.
 bool RegisterControlClass(const wchar_t* name, WNDPROC procedure, UINT style, HCURSOR cursor) {
     WNDCLASSEXW windowClass{};
@@ -135,6 +208,9 @@ BrowserControl::BrowserControl()
 }
 
 BrowserControl::~BrowserControl() {
+    if (findBox_ != nullptr && IsWindow(findBox_)) {
+        DestroyWindow(findBox_);
+    }
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
@@ -202,6 +278,15 @@ LRESULT CALLBACK BrowserControl::WindowProcedure(HWND window, UINT message, WPAR
     switch (message) {
     case WM_ERASEBKGND:
         return 1; // painted whole in WM_PAINT
+    case WM_CHAR: {
+        // A character typed into the page, as the window, a Unicode one, receives it: one
+        // the ANSI code page lacks comes as "?" when the host takes or dispatches the message
+        // with the ANSI functions.
+        char line[32];
+        std::snprintf(line, sizeof line, "Char U+%04X", static_cast<unsigned>(wParam));
+        LogLine(line);
+        return 0;
+    }
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -226,6 +311,15 @@ LRESULT CALLBACK BrowserControl::WindowProcedure(HWND window, UINT message, WPAR
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_TIMER:
+        // The caret of the page's focused field blinks while the control has its user
+        // interface, whether or not its frame is active, as the real control's does: the
+        // host's loop goes on dispatching messages while another program is active.
+        if (wParam == CaretTimer && self != nullptr && !self->blinkNote_.empty()) {
+            LogLine("Caret blinks while " + self->blinkNote_);
+            self->blinkNote_.clear();
+        }
+        return 0;
     case WM_NCDESTROY:
         if (self != nullptr && self->window_ == window) {
             self->window_ = nullptr;
@@ -339,6 +433,11 @@ HRESULT STDMETHODCALLTYPE BrowserControl::GetClipboardData(DWORD, IDataObject** 
 HRESULT STDMETHODCALLTYPE BrowserControl::DoVerb(LONG verb, LPMSG message, IOleClientSite* site,
                                                  LONG, HWND parent, LPCRECT position) {
     LogLine("DoVerb " + std::to_string(verb));
+    // It asks for its site first, and its state before it shows.
+    if (site_ == nullptr || !initialised_) {
+        LogLine(site_ == nullptr ? "DoVerb before the site" : "DoVerb before the state");
+        return E_UNEXPECTED;
+    }
     switch (verb) {
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
@@ -476,6 +575,7 @@ HRESULT BrowserControl::ActivateUserInterface(const MSG* message) {
         LogLine("SetActiveObject");
     }
     SetFocus(window_);
+    SetTimer(window_, CaretTimer, GetCaretBlinkTime(), nullptr);
     return S_OK;
 }
 
@@ -511,6 +611,10 @@ HRESULT STDMETHODCALLTYPE BrowserControl::SetExtent(DWORD aspect, SIZEL* size) {
     }
     if (aspect != DVASPECT_CONTENT) {
         return E_INVALIDARG;
+    }
+    if (site_ == nullptr) {
+        LogLine("SetExtent before the site");
+        return E_UNEXPECTED;
     }
     extent_ = *size;
     LogLine("SetExtent " + std::to_string(size->cx) + " " + std::to_string(size->cy));
@@ -597,6 +701,9 @@ HRESULT STDMETHODCALLTYPE BrowserControl::UIDeactivate() {
         return S_OK;
     }
     LogLine("UIDeactivate");
+    if (window_ != nullptr) {
+        KillTimer(window_, CaretTimer);
+    }
     frame_->SetActiveObject(nullptr, nullptr);
     Drop(frame_);
     if (inPlaceSite_ != nullptr) {
@@ -629,6 +736,11 @@ HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG message) {
     if (message == nullptr || message->message != WM_KEYDOWN) {
         return S_FALSE;
     }
+    if (message->wParam == 'F' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 && frame_ != nullptr) {
+        LogLine("Key " + std::to_string(message->wParam) + " kept");
+        OpenFindBox();
+        return S_OK;
+    }
     if (message->wParam == VK_TAB && frame_ != nullptr) {
         long& kept = (GetKeyState(VK_SHIFT) & 0x8000) != 0 ? backTabsKept_ : tabsKept_;
         if (kept < keepTabs_) {
@@ -641,11 +753,38 @@ HRESULT STDMETHODCALLTYPE BrowserControl::TranslateAccelerator(LPMSG message) {
     return S_FALSE;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserControl::OnFrameWindowActivate(BOOL) {
+void BrowserControl::OpenFindBox() {
+    if (findBox_ != nullptr && IsWindow(findBox_)) {
+        SetFocus(findBox_);
+        return;
+    }
+    HWND frame = nullptr;
+    if (frame_ == nullptr || FAILED(frame_->GetWindow(&frame))) {
+        frame = nullptr;
+    }
+    // A window of the control's own, owned by the frame, as the real control's Find dialog.
+    findBox_ = CreateWindowExW(0, L"EDIT", L"Find",
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100, 240, 60,
+                               frame, nullptr, ModuleInstance(), nullptr);
+    if (findBox_ == nullptr) {
+        LogLine("Find box without a window");
+        return;
+    }
+    SetFocus(findBox_);
+    blinkNote_ = "the Find box has the focus";
+    LogLine("Find box opened");
+}
+
+HRESULT STDMETHODCALLTYPE BrowserControl::OnFrameWindowActivate(BOOL active) {
+    if (active == FALSE) {
+        blinkNote_ = "the frame is inactive";
+    }
+    LogLine(std::string("FrameWindowActivate ") + (active ? "1" : "0"));
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserControl::OnDocWindowActivate(BOOL) {
+HRESULT STDMETHODCALLTYPE BrowserControl::OnDocWindowActivate(BOOL active) {
+    LogLine(std::string("DocWindowActivate ") + (active ? "1" : "0"));
     return S_OK;
 }
 
@@ -675,10 +814,40 @@ HRESULT STDMETHODCALLTYPE BrowserControl::Load(IStream* stream) {
     if (stream == nullptr) {
         return E_POINTER;
     }
+    if (site_ == nullptr) {
+        LogLine("ControlData Load before the site");
+        return E_UNEXPECTED;
+    }
+    if (initialised_) {
+        LogLine("ControlData Load once more");
+        return E_UNEXPECTED;
+    }
+    // A stream over global memory is documented over a movable block.
+    HGLOBAL block = nullptr;
+    if (SUCCEEDED(GetHGlobalFromStream(stream, &block)) && block != nullptr) {
+        if (GlobalLock(block) == static_cast<void*>(block)) {
+            LogLine("ControlData on a fixed block");
+        }
+        GlobalUnlock(block);
+    }
     std::string bytes;
     const HRESULT read = ReadAll(stream, bytes);
-    LogLine("ControlData Load " + std::to_string(bytes.size()));
-    return read;
+    if (FAILED(read)) {
+        LogLine("ControlData Load unreadable");
+        return read;
+    }
+    // The control takes its size from its state.
+    SIZEL extent{};
+    const std::string difference = StateDifference(bytes, extent);
+    if (!difference.empty()) {
+        LogLine("ControlData Load " + std::to_string(bytes.size()) + " differs: " + difference);
+        return E_FAIL;
+    }
+    extent_ = extent;
+    initialised_ = true;
+    LogLine("ControlData Load " + std::to_string(bytes.size()) + " extent " +
+            std::to_string(extent.cx) + " " + std::to_string(extent.cy));
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE BrowserControl::Save(IStream*, BOOL) {
@@ -690,6 +859,11 @@ HRESULT STDMETHODCALLTYPE BrowserControl::GetSizeMax(ULARGE_INTEGER*) {
 }
 
 HRESULT STDMETHODCALLTYPE BrowserControl::InitNew() {
+    if (initialised_) {
+        LogLine("ControlData InitNew once more");
+        return E_UNEXPECTED;
+    }
+    initialised_ = true;
     LogLine("ControlData InitNew");
     return S_OK;
 }

@@ -106,6 +106,8 @@ private:
     // Takes the user interface, as OLEIVERB_UIACTIVATE asks: the site's OnUIActivate, the
     // frame's active object, the focus at the page's first or last part.
     HRESULT ActivateUserInterface(const MSG* message);
+    // Opens the Find box over the frame, as Ctrl+F in the page does, with the focus in it.
+    void OpenFindBox();
     HRESULT Navigate(DISPPARAMS* parameters, UINT* argumentError);
     // The pending navigation's end, when the message Navigate posted arrives: a new empty
     // document, and the events that tell it. An older navigation's message finds a newer one
@@ -142,6 +144,13 @@ private:
     long keepTabs_ = 0;
     long tabsKept_ = 0;
     long backTabsKept_ = 0;
+    // What the next blink of the caret is to note: the frame told inactive, the Find box
+    // taking the focus; nothing when there is nothing to note.
+    std::string blinkNote_;
+    // The control's own modeless Find box, a window of the frame's, while it is open.
+    HWND findBox_ = nullptr;
+    // Whether the control has its state, loaded or new: it takes no verb before.
+    bool initialised_ = false;
 };
 
 } // namespace Standin

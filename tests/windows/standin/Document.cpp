@@ -2,6 +2,7 @@
 #include "Recording.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace Standin {
@@ -11,6 +12,12 @@ namespace {
 // The class of the system's HTML documents, which is what this one stands in for.
 constexpr CLSID HtmlDocumentClass = {
     0x25336920, 0x03f9, 0x11cf, {0x8f, 0xd0, 0x00, 0xaa, 0x00, 0x68, 0x6f, 0x13}};
+
+// The documents whose kept streams are still to be read, by their timers.
+std::map<UINT_PTR, Document*>& PendingReads() {
+    static std::map<UINT_PTR, Document*> pending;
+    return pending;
+}
 
 } // namespace
 
@@ -99,21 +106,63 @@ HRESULT STDMETHODCALLTYPE Document::Load(IStream* stream) {
         LogLine("Load fails");
         return E_FAIL;
     }
+    DropKeptStream();
+    // Kept, with the document, until the message loop comes round to read it.
+    timer_ = SetTimer(nullptr, 0, 0, ReadLater);
+    if (timer_ == 0) {
+        LogLine("Load without a timer");
+        return E_OUTOFMEMORY;
+    }
+    stream->AddRef();
+    kept_ = stream;
+    AddRef();
+    PendingReads()[timer_] = this;
+    LogLine("Load");
+    return S_OK;
+}
+
+void CALLBACK Document::ReadLater(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const auto found = PendingReads().find(timer);
+    if (found != PendingReads().end()) {
+        found->second->ReadKeptStream();
+    }
+}
+
+void Document::ReadKeptStream() {
+    IStream* stream = kept_;
+    kept_ = nullptr;
+    PendingReads().erase(timer_);
+    timer_ = 0;
     std::string bytes;
     const HRESULT read = ReadAll(stream, bytes);
+    stream->Release();
     if (FAILED(read)) {
         char line[64];
         std::snprintf(line, sizeof line, "Load unreadable 0x%08lx",
                       static_cast<unsigned long>(read));
         LogLine(line);
-        return read;
+    } else {
+        LogLine("Load " + std::to_string(bytes.size()));
+        if (!WriteOutput(bytes)) {
+            LogLine("Load unwritable");
+        }
     }
-    LogLine("Load " + std::to_string(bytes.size()));
-    if (!WriteOutput(bytes)) {
-        LogLine("Load unwritable");
-        return STG_E_CANTSAVE;
+    Release();
+}
+
+// A new load, or a reset, abandons the one not yet read.
+void Document::DropKeptStream() {
+    if (kept_ == nullptr) {
+        return;
     }
-    return S_OK;
+    KillTimer(nullptr, timer_);
+    PendingReads().erase(timer_);
+    timer_ = 0;
+    kept_->Release();
+    kept_ = nullptr;
+    LogLine("Load abandoned");
+    Release();
 }
 
 HRESULT STDMETHODCALLTYPE Document::Save(IStream*, BOOL) {
@@ -125,6 +174,7 @@ HRESULT STDMETHODCALLTYPE Document::GetSizeMax(ULARGE_INTEGER*) {
 }
 
 HRESULT STDMETHODCALLTYPE Document::InitNew() {
+    DropKeptStream();
     LogLine("InitNew");
     return S_OK;
 }

@@ -1,5 +1,7 @@
 // The document the stand-in control holds after a navigation: it takes what a container loads
-// into it through IPersistStreamInit and writes those bytes out for the tests.
+// into it through IPersistStreamInit and writes those bytes out for the tests. Like the real
+// document, it keeps the stream and reads it later, from the message loop, once Load has
+// returned: a container that frees or rewinds the stream's block after the load shows.
 #pragma once
 
 #include <windows.h>
@@ -39,7 +41,14 @@ public:
 private:
     ~Document();
 
+    // Reads the stream that Load kept, from where it stands, and lets it go.
+    void ReadKeptStream();
+    void DropKeptStream();
+    static void CALLBACK ReadLater(HWND, UINT, UINT_PTR timer, DWORD);
+
     LONG references_ = 1;
+    IStream* kept_ = nullptr;
+    UINT_PTR timer_ = 0;
 };
 
 } // namespace Standin

@@ -327,6 +327,75 @@ IStream* ClickStream(const std::string& text, std::string& held) {
     return stream;
 }
 
+// The control's state as this program's layout stores it, written out field by field.
+std::string StoredState() {
+    std::string state;
+    const auto number = [&state](unsigned long value, int size) {
+        for (int i = 0; i < size; ++i) {
+            state.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+        }
+    };
+    const auto guid = [&state](const GUID& id) {
+        state.append(reinterpret_cast<const char*>(&id), sizeof id);
+    };
+    number(76, 4);
+    number(7938, 4);
+    number(9128, 4);
+    state.append(24, '\0');
+    number(76, 4);
+    state.append(8, '\0');
+    number(1, 4);
+    guid({0x0057D0E0, 0x3573, 0x11CF, {0xAE, 0x69, 0x08, 0x00, 0x2B, 0x2E, 0x12, 0x62}});
+    number(8, 4);
+    number(0, 4);
+    // An empty shell link: its header, then its terminal block.
+    number(76, 4);
+    guid({0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}});
+    number(0x80, 4);                // LinkFlags: IsUnicode
+    state.append(4 + 24 + 4 + 4, '\0'); // attributes, three times, size, icon index
+    number(1, 4);                   // ShowCommand
+    state.append(2 + 2 + 4 + 4, '\0'); // hot key, reserved
+    number(0, 4);
+    return state;
+}
+
+// Loads the state, exactly its bytes, as the control's state.
+HRESULT LoadState(IPersistStreamInit* persist, const std::string& state) {
+    IStream* stream = nullptr;
+    HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    if (FAILED(result)) {
+        return result;
+    }
+    result = stream->Write(state.data(), static_cast<ULONG>(state.size()), nullptr);
+    const LARGE_INTEGER start{};
+    if (SUCCEEDED(result)) {
+        result = stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    }
+    if (SUCCEEDED(result)) {
+        result = persist->Load(stream);
+    }
+    stream->Release();
+    return result;
+}
+
+// Handles the thread's timer messages, as the program's message loop would, until the
+// document has read the stream it kept and written the output file; other messages wait.
+bool ReadKeptStreams(const std::wstring& output) {
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesW(output.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (GetTickCount() - start > 10000) {
+            return false;
+        }
+        MSG message;
+        if (PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_TIMER);
+        }
+    }
+    return true;
+}
+
 // Loads the text as the click does and checks the output file holds the stream's bytes.
 void LoadAndCompare(IPersistStreamInit* persist, const std::wstring& output,
                     const std::string& text, const char* what) {
@@ -341,9 +410,12 @@ void LoadAndCompare(IPersistStreamInit* persist, const std::wstring& output,
     std::printf("      %s: text %zu bytes, block and stream %llu bytes\n", what, text.size(),
                 static_cast<unsigned long long>(status.cbSize.QuadPart));
     CheckResult(persist->InitNew(), S_OK, "InitNew");
+    DeleteFileW(output.c_str());
     CheckResult(persist->Load(stream), S_OK, "Load");
     stream->Release();
     std::string written;
+    Check(!ReadFileBytes(output, written), "the document reads the stream later, not in Load");
+    Check(ReadKeptStreams(output), "the document read the stream from the message loop");
     Check(ReadFileBytes(output, written), "the output file exists");
     Check(written == held, "the output file holds exactly the stream's bytes");
     Check(written.size() == text.size() + 1 && written.compare(0, text.size(), text) == 0 &&
@@ -436,21 +508,38 @@ int RunChecks(HWND window) {
               (OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT | OLEMISC_ACTIVATEWHENVISIBLE),
           "an inside-out control that wants its site first");
 
-    // The stored control data, which the control takes and ignores.
+    // The control asks for its site first, and its state before it shows; it takes its size
+    // from its state, which must have the form this program stores.
+    SIZEL early{100, 100};
+    CheckResult(object->SetExtent(DVASPECT_CONTENT, &early), E_UNEXPECTED,
+                "SetExtent before the site");
+    RECT nowhere{0, 0, 10, 10};
+    CheckResult(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, window, &nowhere),
+                E_UNEXPECTED, "DoVerb before the site");
     IPersistStreamInit* controlData = nullptr;
     CheckResult(
         object->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&controlData)),
         S_OK, "the control's IPersistStreamInit");
+    const std::string state = StoredState();
     if (controlData != nullptr) {
-        std::string held;
-        IStream* stream = ClickStream(std::string(36, 'x'), held);
-        CheckResult(controlData->Load(stream), S_OK, "the control data load");
-        stream->Release();
-        controlData->Release();
+        CheckResult(LoadState(controlData, state), E_UNEXPECTED, "the state before the site");
     }
-
     Site site(window);
     CheckResult(object->SetClientSite(&site), S_OK, "SetClientSite");
+    CheckResult(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, window, &nowhere),
+                E_UNEXPECTED, "DoVerb before the state");
+    if (controlData != nullptr) {
+        std::string changed = state;
+        changed[48] = 0;
+        CheckResult(LoadState(controlData, changed), E_FAIL, "a state with a setting changed");
+        CheckResult(LoadState(controlData, state.substr(0, 155)), E_FAIL, "a state cut short");
+        CheckResult(LoadState(controlData, state), S_OK, "the stored state");
+        CheckResult(LoadState(controlData, state), E_UNEXPECTED, "the state once more");
+        controlData->Release();
+    }
+    SIZEL stored{};
+    CheckResult(object->GetExtent(DVASPECT_CONTENT, &stored), S_OK, "GetExtent");
+    Check(stored.cx == 7938 && stored.cy == 9128, "the extent is the stored state's");
     SIZEL extent{7938, 3969};
     CheckResult(object->SetExtent(DVASPECT_CONTENT, &extent), S_OK, "SetExtent");
     // The events' connection point, advised before the activation as the program does.
@@ -686,8 +775,15 @@ int RunChecks(HWND window) {
     std::string log;
     ReadFileBytes(logPath, log);
     std::vector<std::string> lines = {"Created",
-                                      "ControlData Load 37",
+                                      "SetExtent before the site",
+                                      "DoVerb before the site",
+                                      "ControlData Load before the site",
                                       "SetClientSite",
+                                      "DoVerb before the state",
+                                      "ControlData Load 156 differs: setting at 48",
+                                      "ControlData Load 155 differs: length 155",
+                                      "ControlData Load 156 extent 7938 9128",
+                                      "ControlData Load once more",
                                       "SetExtent 7938 3969",
                                       "Advise refused: the sink has no DWebBrowserEvents2",
                                       advised,

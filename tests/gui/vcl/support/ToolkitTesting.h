@@ -159,6 +159,12 @@ std::string ShownText(TMemo& memo);
 // Puts the text into the memo as the user's typing or pasting would, UTF-8 with "\n" for each
 // line break, in place of what it held.
 void TypeText(TMemo& memo, const std::string& utf8);
+// Types the text, UTF-8 without line breaks, at the memo's cursor, one character at a time as
+// the keyboard delivers typed characters to the focused memo.
+void TypeCharacters(TMemo& memo, const std::string& utf8);
+// Pastes the text, UTF-8 without line breaks, at the memo's cursor from the clipboard, as the
+// user's Ctrl+V does; false when the clipboard could not take it or the paste did not come.
+[[nodiscard]] bool PasteText(TMemo& memo, const std::string& utf8);
 // Puts the cursor at the end of the memo's text.
 void MoveCursorToEnd(TMemo& memo);
 // Whether the memo shows more lines on screen than its text has: a line wrapped.
@@ -173,6 +179,14 @@ struct MemoLook {
     bool selectionHiddenUnfocused = false;
 };
 MemoLook LookOf(TMemo& memo);
+
+// The colour of the pixel at the point of the form's client area as the window draws it,
+// 0xRRGGBB; nothing where it can't be read.
+std::optional<unsigned> ClientPixelOf(TCustomForm& form, int x, int y);
+// What the system, or on GTK the theme, paints the button face and a window's background in,
+// 0xRRGGBB.
+unsigned ButtonFaceColor();
+unsigned WindowBackgroundColor();
 
 // The form's own scroll bars.
 struct ClientBars {
@@ -243,6 +257,38 @@ private:
 // are the system's, in the words `linuxText` gives; Windows has its own words, and Wine lacks
 // the texts of several COM results.
 std::string OleErrorText(HRESULT result, const char* linuxText);
+
+// Whether the toolkit's loop ends on a quit message of the system's (Win32), not GTK's.
+bool HasSystemQuitMessage();
+// Posts the system's quit message as any code of the thread may, not through the application
+// object.
+void PostSystemQuitMessage();
+// Takes the quit message waiting in the thread's queue and answers its exit code; nothing
+// when none waits, or where the toolkit has no quit message of the system's (GTK).
+std::optional<int> TakeQuitMessage();
+
+// A window of the thread that takes its text as UTF-16, as the browser control's windows do,
+// and notes the characters that reach it.
+class UnicodeWindow {
+public:
+    UnicodeWindow();
+    ~UnicodeWindow();
+    UnicodeWindow(const UnicodeWindow&) = delete;
+    UnicodeWindow& operator=(const UnicodeWindow&) = delete;
+
+    // Whether the toolkit has such windows; GTK's take all their text as UTF-8.
+    bool Exists() const;
+    // Posts the character to the window, as the keyboard posts a typed one, for the message
+    // loop to take and dispatch.
+    void PostCharacter(char32_t character);
+    // The characters received so far, as UTF-32.
+    const std::u32string& Received() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 // The browser engine's own view inside the pane of the real browser control, where the
 // backend's control has one: its placement as PlacementOf gives it.

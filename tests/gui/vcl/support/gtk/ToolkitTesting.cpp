@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace ComponentTests {
@@ -395,6 +396,30 @@ void TypeText(TMemo& memo, const std::string& utf8) {
     Platform::GtkTextViewOf(memo).get_buffer()->set_text(utf8);
 }
 
+void TypeCharacters(TMemo& memo, const std::string& utf8) {
+    // What the view's key handling does with a typed character that its input method commits.
+    Gtk::TextView& view = Platform::GtkTextViewOf(memo);
+    view.grab_focus();
+    for (const char* at = utf8.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
+        const std::string character(at, static_cast<std::size_t>(g_utf8_next_char(at) - at));
+        g_signal_emit_by_name(view.gobj(), "insert-at-cursor", character.c_str());
+    }
+}
+
+bool PasteText(TMemo& memo, const std::string& utf8) {
+    Gtk::TextView& view = Platform::GtkTextViewOf(memo);
+    Glib::RefPtr<Gtk::TextBuffer> buffer = view.get_buffer();
+    GtkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(view.gobj()),
+                                                       GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(clipboard, utf8.c_str(), static_cast<gint>(utf8.size()));
+    view.grab_focus();
+    const int before = buffer->get_char_count();
+    // Ctrl+V: the view asks the clipboard and inserts what comes back.
+    g_signal_emit_by_name(view.gobj(), "paste-clipboard");
+    const int pasted = static_cast<int>(g_utf8_strlen(utf8.c_str(), -1));
+    return RunUntil([&] { return buffer->get_char_count() >= before + pasted; });
+}
+
 void MoveCursorToEnd(TMemo& memo) {
     Glib::RefPtr<Gtk::TextBuffer> buffer = Platform::GtkTextViewOf(memo).get_buffer();
     buffer->place_cursor(buffer->end());
@@ -557,6 +582,78 @@ std::optional<Placement> EngineViewPlacement(TControl& pane) {
     const GuiTests::Placement placement =
         GuiTests::PlacementOf(*Glib::wrap(GTK_WIDGET(engine->WebView())));
     return Placement{placement.x, placement.y, placement.width, placement.height};
+}
+
+bool HasSystemQuitMessage() {
+    return false;
+}
+
+void PostSystemQuitMessage() {}
+
+std::optional<int> TakeQuitMessage() {
+    return std::nullopt;
+}
+
+struct UnicodeWindow::State {
+    std::u32string received;
+};
+
+UnicodeWindow::UnicodeWindow() : state_(std::make_unique<State>()) {}
+
+UnicodeWindow::~UnicodeWindow() = default;
+
+bool UnicodeWindow::Exists() const {
+    return false;
+}
+
+void UnicodeWindow::PostCharacter(char32_t) {}
+
+const std::u32string& UnicodeWindow::Received() const {
+    return state_->received;
+}
+
+std::optional<unsigned> ClientPixelOf(TCustomForm& form, int x, int y) {
+    // The window drawn as it draws itself on screen, into an image; under a window manager
+    // that draws the frame, the client area starts at the window's origin.
+    Gtk::Window& window = WindowOf(form);
+    const int width = window.get_allocated_width();
+    const int height = window.get_allocated_height();
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return std::nullopt;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* context = cairo_create(surface);
+    gtk_widget_draw(GTK_WIDGET(window.gobj()), context);
+    cairo_destroy(context);
+    cairo_surface_flush(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    unsigned pixel = 0;
+    std::memcpy(&pixel, row + x * 4, sizeof pixel);
+    cairo_surface_destroy(surface);
+    return pixel & 0xFFFFFFu;
+}
+
+namespace {
+
+unsigned ThemeColor(const char* name) {
+    Gtk::Window probe;
+    Gdk::RGBA color;
+    if (!probe.get_style_context()->lookup_color(name, color)) {
+        return 0;
+    }
+    const auto byte = [](double part) { return static_cast<unsigned>(part * 255 + 0.5); };
+    return byte(color.get_red()) << 16 | byte(color.get_green()) << 8 | byte(color.get_blue());
+}
+
+} // namespace
+
+unsigned ButtonFaceColor() {
+    return ThemeColor("theme_bg_color");
+}
+
+unsigned WindowBackgroundColor() {
+    return ThemeColor("theme_base_color");
 }
 
 } // namespace ComponentTests

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace ComponentTests {
@@ -67,9 +68,22 @@ std::vector<HWND> ShownTopLevelWindows() {
     return windows;
 }
 
+// Handles one message, if there is one, as a modal loop does: a quit message ends the
+// handling and goes back into the queue for the loop that runs the program. Answers whether
+// it was the quit message.
+bool HandleOneMessage() {
+    if (Platform::HandleToolkitMessage(false)) {
+        PostQuitMessage(0);
+        return true;
+    }
+    return false;
+}
+
 void PumpWaitingMessages() {
     for (int i = 0; i < 10000 && Platform::ToolkitMessagePending(); ++i) {
-        Platform::HandleToolkitMessage(false);
+        if (HandleOneMessage()) {
+            return;
+        }
     }
 }
 
@@ -126,13 +140,17 @@ bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeo
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     bool reached = done();
     while (!reached && std::chrono::steady_clock::now() < deadline) {
+        bool quit = false;
         if (Platform::ToolkitMessagePending()) {
-            Platform::HandleToolkitMessage(false);
+            quit = HandleOneMessage();
         } else {
             // Wakes for the next message, or after a few milliseconds to look again.
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         }
         reached = done();
+        if (quit) {
+            break;
+        }
     }
     return reached;
 }
@@ -455,6 +473,43 @@ void TypeText(TMemo& memo, const std::string& utf8) {
     SetWindowTextW(WindowOf(memo), reinterpret_cast<const wchar_t*>(wide.c_str()));
 }
 
+void TypeCharacters(TMemo& memo, const std::string& utf8) {
+    const HWND edit = WindowOf(memo);
+    SetFocus(edit);
+    const Platform::WideText wide = Platform::CodePageToWide(utf8, CP_UTF8);
+    for (const auto unit : wide) {
+        PostMessageW(edit, WM_CHAR, static_cast<WPARAM>(unit), 1);
+    }
+    PumpWaitingMessages();
+}
+
+bool PasteText(TMemo& memo, const std::string& utf8) {
+    const HWND edit = WindowOf(memo);
+    const Platform::WideText wide = Platform::CodePageToWide(utf8, CP_UTF8);
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (block == nullptr) {
+        return false;
+    }
+    std::memcpy(GlobalLock(block), wide.c_str(), bytes);
+    GlobalUnlock(block);
+    if (!OpenClipboard(edit)) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    const bool placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    CloseClipboard();
+    if (!placed) {
+        GlobalFree(block);
+        return false;
+    }
+    SetFocus(edit);
+    // Ctrl+V: the edit control pastes on WM_PASTE.
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    return true;
+}
+
 void MoveCursorToEnd(TMemo& memo) {
     const HWND edit = WindowOf(memo);
     const int end = GetWindowTextLengthW(edit);
@@ -691,6 +746,114 @@ std::string OleErrorText(HRESULT result, const char*) {
 
 std::optional<Placement> EngineViewPlacement(TControl&) {
     return std::nullopt; // the system's control draws in a window of its own making
+}
+
+bool HasSystemQuitMessage() {
+    return true;
+}
+
+void PostSystemQuitMessage() {
+    PostQuitMessage(0);
+}
+
+std::optional<int> TakeQuitMessage() {
+    MSG message{};
+    if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        return static_cast<int>(message.wParam);
+    }
+    return std::nullopt;
+}
+
+struct UnicodeWindow::State {
+    HWND hwnd = nullptr;
+    std::u32string received;
+    wchar_t highSurrogate = 0;
+
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* state = reinterpret_cast<State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_CHAR && state != nullptr) {
+            const auto unit = static_cast<wchar_t>(wParam);
+            if (unit >= 0xD800 && unit < 0xDC00) {
+                state->highSurrogate = unit;
+            } else if (unit >= 0xDC00 && unit < 0xE000 && state->highSurrogate != 0) {
+                state->received.push_back(0x10000 + ((state->highSurrogate - 0xD800) << 10) +
+                                          (unit - 0xDC00));
+                state->highSurrogate = 0;
+            } else {
+                state->received.push_back(unit);
+            }
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+};
+
+UnicodeWindow::UnicodeWindow() : state_(std::make_unique<State>()) {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = State::Procedure;
+        windowClass.hInstance = Platform::ProgramModule();
+        windowClass.lpszClassName = L"TestUnicodeView";
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    if (registered) {
+        state_->hwnd = CreateWindowExW(0, L"TestUnicodeView", L"", WS_POPUP, 0, 0, 10, 10,
+                                       nullptr, nullptr, Platform::ProgramModule(), nullptr);
+        SetWindowLongPtrW(state_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state_.get()));
+    }
+}
+
+UnicodeWindow::~UnicodeWindow() {
+    if (state_->hwnd != nullptr) {
+        DestroyWindow(state_->hwnd);
+    }
+}
+
+bool UnicodeWindow::Exists() const {
+    return state_->hwnd != nullptr && IsWindowUnicode(state_->hwnd) != FALSE;
+}
+
+void UnicodeWindow::PostCharacter(char32_t character) {
+    if (character >= 0x10000) {
+        const char32_t rest = character - 0x10000;
+        PostMessageW(state_->hwnd, WM_CHAR, 0xD800 + (rest >> 10), 1);
+        PostMessageW(state_->hwnd, WM_CHAR, 0xDC00 + (rest & 0x3FF), 1);
+    } else {
+        PostMessageW(state_->hwnd, WM_CHAR, character, 1);
+    }
+}
+
+const std::u32string& UnicodeWindow::Received() const {
+    return state_->received;
+}
+
+namespace {
+
+unsigned RgbOf(COLORREF color) {
+    return static_cast<unsigned>(GetRValue(color)) << 16 |
+           static_cast<unsigned>(GetGValue(color)) << 8 | GetBValue(color);
+}
+
+} // namespace
+
+std::optional<unsigned> ClientPixelOf(TCustomForm& form, int x, int y) {
+    const HWND hwnd = WindowOf(form);
+    HDC dc = GetDC(hwnd);
+    const COLORREF color = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    if (color == CLR_INVALID) {
+        return std::nullopt;
+    }
+    return RgbOf(color);
+}
+
+unsigned ButtonFaceColor() {
+    return RgbOf(GetSysColor(COLOR_BTNFACE));
+}
+
+unsigned WindowBackgroundColor() {
+    return RgbOf(GetSysColor(COLOR_WINDOW));
 }
 
 } // namespace ComponentTests
