@@ -110,9 +110,11 @@ WindowId EndToEndTest::MainWindow() {
 }
 
 bool EndToEndTest::UntilPageShows(WindowId window, const std::function<void()>& press) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    // A minute in all, as a user would press on: the first navigation is usually done within
+    // a second, so the next press comes after one and a half.
+    for (int attempt = 0; attempt < 40; ++attempt) {
         press();
-        if (Within(3s, [&] {
+        if (Within(1500ms, [&] {
                 lastPicture_ = driver_.PictureOf(window);
                 return ClockPageDrawn(lastPicture_);
             })) {
