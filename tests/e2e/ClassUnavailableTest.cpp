@@ -81,7 +81,7 @@ TEST_P(ClassUnavailable, StartUpReportsTheErrorAndEndsWithOne) {
     driver_.Key("Return");
     EXPECT_EQ(ExitCode(), 1);
     const std::vector<std::string> trace = ComTrace();
-    EXPECT_NE(std::find(trace.begin(), trace.end(), "OleUninitialize live-objects=0"), trace.end())
+    EXPECT_TRUE(std::find(trace.begin(), trace.end(), "OleUninitialize live-objects=0") != trace.end())
         << "OLE not left cleanly";
 }
 

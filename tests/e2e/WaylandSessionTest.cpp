@@ -156,6 +156,7 @@ TEST_F(WaylandSession, WithWestonAloneTheWindowIsAWaylandToplevel) {
     const std::regex toplevel(R"(xdg_toplevel[@#][0-9]+\.set_title\("Form1"\))");
     EXPECT_TRUE(Within(60s, [&] { return std::regex_search(ProgramOutput(), toplevel); }))
         << "no Wayland toplevel Form1";
+    ASSERT_TRUE(driver_.Running()) << "the program ended without a display";
     driver_.Signal(SIGTERM, SignalTarget::Program);
     EXPECT_TRUE(driver_.WaitExit());
 }
