@@ -28,29 +28,29 @@ fifo_dir=$(mktemp -d)
 xvfb_pid=
 wm_pid=
 
+# ended_within SECONDS PID: waits until the process has ended and is reaped, or the time is up;
+# true when it has ended. A timer of its own bounds the wait, which wait -n ends at the first
+# of the two to finish.
+ended_within() {
+  local timer
+  sleep "$1" &
+  timer=$!
+  wait -n "$2" "$timer" 2>/dev/null || true
+  kill "$timer" 2>/dev/null || true
+  wait "$timer" 2>/dev/null || true
+  ! kill -0 "$2" 2>/dev/null
+}
 # stop PID: ends the process, and waits for it a short grace at most: an X server or window
 # manager that does not end on SIGTERM (seen on a loaded machine, which left a finished test
 # waiting here for nine minutes) is killed, and a process that ignores even that is left to
 # the system rather than waited for without bound.
-running() {
-  local state
-  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
-}
 stop() {
   local pid=$1
   [ -n "$pid" ] || return 0
   kill "$pid" 2>/dev/null || true
-  for _ in $(seq 1 30); do
-    running "$pid" || break
-    sleep 0.1
-  done
-  running "$pid" && kill -KILL "$pid" 2>/dev/null
-  for _ in $(seq 1 30); do
-    running "$pid" || break
-    sleep 0.1
-  done
-  # A process that has ended is reaped; one still there is not waited for.
-  running "$pid" || wait "$pid" 2>/dev/null || true
+  ended_within 3 "$pid" && return 0
+  kill -KILL "$pid" 2>/dev/null || true
+  ended_within 3 "$pid" || echo "with-xvfb: process $pid did not end even when killed" >&2
 }
 cleanup() {
   stop "$wm_pid"
