@@ -2,6 +2,7 @@
 
 #include "DriverParts.h"
 
+#include <csignal>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -93,7 +94,13 @@ std::optional<int> Driver::WaitExit(Seconds timeout) {
 }
 
 void Driver::Kill() {
-    if (Running()) {
+    if (!Running()) {
+        return;
+    }
+    // Asked first, so that the program ends its engine's processes and removes their files;
+    // one that does not end is killed after a grace.
+    SignalPart(pid_, SIGTERM, SignalTarget::Program);
+    if (!Within(10s, [this] { return !Running(); })) {
         KillPart(*parts_, pid_);
         exitCode_ = -1;
     }
@@ -104,6 +111,13 @@ void Driver::Signal(int signal, SignalTarget target) {
         throw DriverError("a signal for a program that has ended");
     }
     SignalPart(pid_, signal, target);
+}
+
+int Driver::KillDescendants(const std::string& name) {
+    if (!Running()) {
+        throw DriverError("no program to end the processes of");
+    }
+    return KillDescendantsPart(pid_, name);
 }
 
 std::optional<std::uint64_t> Driver::CaughtSignals() const { return CaughtSignalsPart(pid_); }

@@ -87,9 +87,13 @@ public:
     // Its exit code once it has ended (128 + the signal for one a signal ended), or nothing
     // when it still runs after `timeout`, after saying on standard error what it is doing.
     std::optional<int> WaitExit(Seconds timeout = 30s);
-    // Ends a program still running at the end of a test, and waits for it.
+    // Ends a program still running at the end of a test, as a session's end asks it to, and
+    // waits for it; one that does not end is killed.
     void Kill();
     void Signal(int signal, SignalTarget target);
+    // Kills the program's descendant processes named `name`, as a crash would end them;
+    // answers how many.
+    int KillDescendants(const std::string& name);
     // The signals the program has set a handler for, as a mask of 1 << (signal - 1); only
     // where the system tells (nothing elsewhere).
     std::optional<std::uint64_t> CaughtSignals() const;

@@ -16,6 +16,7 @@ std::optional<int> ExitCodePart(DriverParts& parts, int pid);
 void SignalPart(int pid, int signal, SignalTarget target);
 void KillPart(DriverParts& parts, int pid);
 std::optional<std::uint64_t> CaughtSignalsPart(int pid);
+int KillDescendantsPart(int pid, const std::string& name);
 // What a program that won't end is doing, for a person to read.
 std::string DescribeStuckPart(DriverParts& parts, int pid);
 

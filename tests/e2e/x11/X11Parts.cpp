@@ -362,6 +362,47 @@ std::optional<std::uint64_t> CaughtSignalsPart(int pid) {
     return std::nullopt;
 }
 
+int KillDescendantsPart(int pid, const std::string& name) {
+    // Each process's name and parent, from which a descendant is found through its parents:
+    // the engine's web processes run under the sandbox's own processes, below the program's
+    // children.
+    std::map<int, std::pair<std::string, int>> processes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string number = entry.path().filename().string();
+        if (number.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        const auto open = stat.find('(');
+        const auto closing = stat.rfind(')');
+        if (open == std::string::npos || closing == std::string::npos) {
+            continue;
+        }
+        std::istringstream rest(stat.substr(closing + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        processes[std::stoi(number)] = {stat.substr(open + 1, closing - open - 1), parent};
+    }
+    int killed = 0;
+    for (const auto& [process, about] : processes) {
+        if (about.first != name) {
+            continue;
+        }
+        for (int ancestor = about.second; ancestor > 1;) {
+            if (ancestor == pid) {
+                killed += kill(process, SIGKILL) == 0 ? 1 : 0;
+                break;
+            }
+            const auto found = processes.find(ancestor);
+            ancestor = found == processes.end() ? 0 : found->second.second;
+        }
+    }
+    return killed;
+}
+
 std::string DescribeStuckPart(DriverParts&, int pid) {
     std::ostringstream text;
     text << "--- threads of " << pid << ": name, state, kernel wait ---\n";
