@@ -1,6 +1,7 @@
 // The engine's transition function. Its transitions, all of them:
 //
-//   any                  NavigationAsked                Navigating
+//   any                  NavigationAsked                Navigating, the page shown so far
+//                                                       left
 //   any                  ResetAsked                     RequestingDocument, an empty one,
 //                                                       unless one is already waiting
 //   any                  DocumentGiven                  RequestingDocument; the empty document
@@ -15,11 +16,19 @@
 //   any other            NavigationDecided, another     refused
 //                        document of this engine, or
 //                        a local file
-//   any                  NewWindowAsked                 refused
+//   any                  NewWindowAsked, a click's      goes ahead
+//   any                  NewWindowAsked, no click's,    refused, and said
+//                        or of a local file
 //   any                  BytesAsked, not its address    the request fails
 //   Requesting/Reading   DocumentRestartDue             RequestingDocument, asked again
-//   not Showing          BecameUnresponsive,            the same address asked of a fresh
-//                        ProcessEnded                   process, as the recovery allows
+//   not Showing          BecameUnresponsive             the same address asked of a fresh
+//                                                       process, as the recovery allows, and
+//                                                       said
+//   any                  ProcessEnded                   the page left; an end the engine did
+//                                                       not ask for said, and a load it took
+//                                                       asked again of a fresh process, as
+//                                                       the recovery allows, else a notice
+//                                                       shown in the page's place
 //   any                  MessageSent, MessagesDropped   the line written to standard error
 //
 // Anything else leaves the activity as it is. An inspector open on a web process that ends is
@@ -27,6 +36,7 @@
 #include "browser/EngineTransition.h"
 
 #include "browser/DocumentAddress.h"
+#include "browser/PageNotices.h"
 
 #include <cstddef>
 #include <string_view>
@@ -44,21 +54,6 @@ bool WaitingEmptyDocument(const State& state) {
     return state.activity == Activity::RequestingDocument && !state.documentHasBytes;
 }
 
-bool IsLocalFile(std::string_view uri) {
-    constexpr std::string_view scheme = "file:";
-    if (uri.size() < scheme.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        const char c =
-            uri[i] >= 'A' && uri[i] <= 'Z' ? static_cast<char>(uri[i] - 'A' + 'a') : uri[i];
-        if (c != scheme[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // One transition: `state` changes in place, and the effects are added in the order they are
 // to be carried out.
 class Transition {
@@ -67,6 +62,7 @@ public:
 
     void operator()(const NavigationAsked& navigation) {
         ++state_.navigations;
+        effects_.push_back(LeavePage{});
         Ask(navigation.uri, Activity::Navigating);
     }
 
@@ -139,7 +135,16 @@ public:
         }
     }
 
-    void operator()(const NewWindowAsked&) { effects_.push_back(Refuse{}); }
+    void operator()(const NewWindowAsked& asked) {
+        // A page's window gets the rights of the page's own view, so no local file either;
+        // and as browsers block pop-ups, only the user's click or key opens one.
+        if (IsLocalFile(asked.uri)) {
+            effects_.push_back(Refuse{});
+        } else if (!asked.userGesture) {
+            effects_.push_back(Refuse{});
+            effects_.push_back(WriteLine{RefusedWindowLine(state_.program, asked.uri)});
+        }
+    }
 
     void operator()(const DocumentRestartDue&) {
         state_.restartPending = false;
@@ -157,6 +162,7 @@ public:
             return;
         }
         effects_.push_back(TerminateWebProcess{});
+        effects_.push_back(WriteLine{StuckProcessLine(state_.program)});
         ++state_.replacements;
         AskAgain();
     }
@@ -167,10 +173,20 @@ public:
         if (ended.inspectorOpen) {
             state_.reopenInspector = true;
         }
+        // The page's dialogs and windows were the process's, and went with it.
+        effects_.push_back(LeavePage{});
+        if (!WebProcessRecovery::RetryLoadAfterProcessEnded(ended.end)) {
+            return;
+        }
+        effects_.push_back(
+            WriteLine{ProcessEndLine(state_.program, ended.end, state_.memoryLimitMegabytes)});
         // A load asked of a web process that died before it could commit is lost with it.
-        if (state_.activity != Activity::Showing &&
-            WebProcessRecovery::RetryLoadAfterProcessEnded(ended.end)) {
+        // A page that was showing is not loaded again: whatever ended its process would end
+        // the next one too; the user's next click loads the text again.
+        if (state_.activity != Activity::Showing) {
             AskAgain();
+        } else {
+            effects_.push_back(ShowNotice{ProcessEndNotice(ended.end)});
         }
     }
 
@@ -225,6 +241,21 @@ private:
 };
 
 } // namespace
+
+bool IsLocalFile(std::string_view uri) {
+    constexpr std::string_view scheme = "file:";
+    if (uri.size() < scheme.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        const char c =
+            uri[i] >= 'A' && uri[i] <= 'Z' ? static_cast<char>(uri[i] - 'A' + 'a') : uri[i];
+        if (c != scheme[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 Step Next(State state, const Event& event) {
     std::vector<Effect> effects;

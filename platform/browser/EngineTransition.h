@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct State {
     std::string scheme;
     // The name the program's lines on standard error begin with (ExecutableFileName()).
     std::string program;
+    // The memory a web process may use before the engine ends it, as its lines name it.
+    unsigned memoryLimitMegabytes = 0;
     Activity activity = Activity::Showing;
     // The address last asked of the view, and how often its web process was replaced for it.
     std::string request;
@@ -87,8 +90,11 @@ struct NavigationDecided {
     std::string uri;
     bool operator==(const NavigationDecided&) const = default;
 };
-// A page asks for a window of its own.
+// A page asks for a window of its own, showing `uri`; `userGesture` when a click or a key of
+// the user's made it ask.
 struct NewWindowAsked {
+    std::string uri;
+    bool userGesture = false;
     bool operator==(const NewWindowAsked&) const = default;
 };
 // The loop is idle after a restart was scheduled.
@@ -161,9 +167,21 @@ struct WriteLine {
 struct ReopenInspector {
     bool operator==(const ReopenInspector&) const = default;
 };
+// The page shown so far goes: its dialogs that nobody answered are closed as Cancel closes
+// them, its own windows are closed, and what the user allowed or refused it is forgotten,
+// each said on standard error.
+struct LeavePage {
+    bool operator==(const LeavePage&) const = default;
+};
+// Shows `html` in the view in place of a page whose web process has ended.
+struct ShowNotice {
+    std::string html;
+    bool operator==(const ShowNotice&) const = default;
+};
 
-using Effect = std::variant<AskView, TerminateWebProcess, TakeStream, ServeDocument, FailRequest,
-                            Refuse, ScheduleRestart, WriteLine, ReopenInspector>;
+using Effect =
+    std::variant<AskView, TerminateWebProcess, TakeStream, ServeDocument, FailRequest, Refuse,
+                 ScheduleRestart, WriteLine, ReopenInspector, LeavePage, ShowNotice>;
 
 struct Step {
     State state;
@@ -172,6 +190,10 @@ struct Step {
 
 // The one transition function.
 Step Next(State state, const Event& event);
+
+// Whether `uri` names a local file, which no page of the engine's may reach, in the pane or in
+// a window of its own.
+bool IsLocalFile(std::string_view uri);
 
 // The failures a request for bytes gets.
 inline constexpr const char* NoSuchDocument = "No such document";

@@ -146,4 +146,8 @@ std::string DroppedMessagesLine(std::string_view program) {
     return line;
 }
 
+std::string LineText(std::string_view text) {
+    return Escaped(MessageRelay::Text(text));
+}
+
 } // namespace Platform

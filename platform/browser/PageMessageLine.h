@@ -52,4 +52,8 @@ std::string PageMessageLine(std::string_view program, std::string_view scheme,
 // The line that says, once, that messages are being left out (MessageRelay).
 std::string DroppedMessagesLine(std::string_view program);
 
+// A page's text as the program's lines carry it: its control characters as escapes and cut as
+// MessageRelay::Text cuts it, as in a page message.
+std::string LineText(std::string_view text);
+
 } // namespace Platform

@@ -2,7 +2,6 @@
 #include "browser/WebProcessRecovery.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Platform {
 
@@ -10,9 +9,8 @@ unsigned WebProcessRecovery::MemoryLimitMegabytes(std::optional<std::uint64_t> m
     if (!machineBytes || *machineBytes == 0) {
         return FallbackMemoryLimitMegabytes;
     }
-    const std::uint64_t megabytes = *machineBytes / 100 * MemoryLimitPercent / (1024 * 1024);
-    return static_cast<unsigned>(
-        std::min<std::uint64_t>(megabytes, std::numeric_limits<unsigned>::max()));
+    const std::uint64_t megabytes = *machineBytes / (1024 * 1024) * MemoryLimitPercent / 100;
+    return static_cast<unsigned>(std::min<std::uint64_t>(megabytes, MemoryLimitCapMegabytes));
 }
 
 } // namespace Platform

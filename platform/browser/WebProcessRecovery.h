@@ -26,12 +26,16 @@ public:
     // A page stuck in a script needs one fresh process; a load that is merely slow to commit
     // on a busy machine would otherwise lose process after process.
     static constexpr unsigned ReplacementsPerLoad = 1;
-    // A web process may use this share of the machine's memory: room for pages of tens of
-    // megabytes, whose documents take gigabytes, while a page that allocates without end is
-    // ended before the system's out-of-memory killer picks some other program.
-    static constexpr unsigned MemoryLimitPercent = 75;
+    // A web process may use 8 GB, and never more than half the machine's memory. A page of
+    // 100 MB, the largest anyone pastes, takes some 6 to 7 GB while it is parsed and laid
+    // out; a page that allocates without end is stopped there, seconds after it starts and
+    // long before it takes the machine, where the engine's own limit (three quarters of the
+    // memory) left others a few gigabytes of a large machine and ended nothing on a small
+    // one before the system's out-of-memory killer picked some other program.
+    static constexpr unsigned MemoryLimitCapMegabytes = 8192;
+    static constexpr unsigned MemoryLimitPercent = 50;
     // The limit where the machine's memory can't be read.
-    static constexpr unsigned FallbackMemoryLimitMegabytes = 8192;
+    static constexpr unsigned FallbackMemoryLimitMegabytes = MemoryLimitCapMegabytes;
     // How often the engine looks at its processes' memory; a page can allocate gigabytes in a
     // few seconds, so it looks often.
     static constexpr double MemoryPollSeconds = 1.0;

@@ -4,7 +4,11 @@
 # two itself.
 target_sources(platform_browser PRIVATE
   webkit/EngineFiles.cpp
+  webkit/PageWindows.cpp
+  webkit/PermissionRequests.cpp
   webkit/Sandbox.cpp
+  webkit/ScriptDialogs.cpp
+  webkit/StandardError.cpp
   webkit/StreamInputStream.cpp
   webkit/WebExtensions.cpp
   webkit/WebKitEngine.cpp

@@ -3,6 +3,7 @@
 #include "browser/webkit/EngineFiles.h"
 #include "browser/webkit/PageMessageWire.h"
 #include "browser/webkit/Sandbox.h"
+#include "browser/webkit/StandardError.h"
 #include "browser/webkit/StreamInputStream.h"
 #include "browser/webkit/WebExtensions.h"
 #include "browser/webkit/WebProcessMemory.h"
@@ -52,12 +53,6 @@ void OnUriSchemeRequest(WebKitURISchemeRequest* request, gpointer) {
     found->second->ServeDocument(request);
 }
 
-void WriteLine(const std::string& line) {
-    // One write, so that lines of two processes sharing standard error don't mix.
-    const std::string whole = line + "\n";
-    std::fwrite(whole.data(), 1, whole.size(), stderr);
-}
-
 // Where what pages store is kept: in this run's data folder where the engine can tell the
 // program about the pages' console messages, since it tells nothing of them for data kept in
 // memory alone; in memory otherwise. Either way nothing a page stores outlives the process:
@@ -76,9 +71,8 @@ GObjectPtr<WebKitWebsiteDataManager> NewDataManager(const std::optional<std::str
     if (!extensions || !folder) {
         return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new_ephemeral());
     }
-    return GObjectPtr<WebKitWebsiteDataManager>(
-        webkit_website_data_manager_new("base-data-directory", folder->c_str(),
-                                        "base-cache-directory", folder->c_str(), nullptr));
+    return GObjectPtr<WebKitWebsiteDataManager>(webkit_website_data_manager_new(
+        "base-data-directory", folder->c_str(), "base-cache-directory", folder->c_str(), nullptr));
 }
 
 WebKitWebContext* SharedContext() {
@@ -144,6 +138,15 @@ std::string AddressOf(const char* uri) {
     return uri != nullptr ? uri : "";
 }
 
+// One visitor of lambdas, one for each effect: an effect that none carries out does not
+// compile.
+template <class... Carry>
+struct Carriers : Carry... {
+    using Carry::operator()...;
+};
+template <class... Carry>
+Carriers(Carry...) -> Carriers<Carry...>;
+
 } // namespace
 
 const char* CharsetOfAnsiCodePage() {
@@ -159,14 +162,24 @@ const char* CharsetOfAnsiCodePage() {
 
 WebKitEngine::WebKitEngine()
     : view_(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(SharedContext()))),
-      cancellable_(g_cancellable_new()) {
+      cancellable_(g_cancellable_new()),
+      dialogs_(ExecutableFileName(),
+               [this] { return state_.activity != Engine::Activity::Showing; }),
+      permissions_(ExecutableFileName()),
+      windows_(ExecutableFileName(), [this](WebKitWebView* view) {
+          g_signal_connect(view, "decide-policy", G_CALLBACK(OnPageWindowPolicy), this);
+          ConnectPageView(view);
+      }) {
     state_.scheme = DocumentScheme();
     state_.program = ExecutableFileName();
+    state_.memoryLimitMegabytes = WebProcessMemoryLimitMegabytes();
     WebKitSettings* settings = webkit_web_view_get_settings(view_.get());
     // A page without a character-set declaration is read in the system's ANSI code page.
     webkit_settings_set_default_charset(settings, CharsetOfAnsiCodePage());
     webkit_settings_set_enable_javascript(settings, TRUE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // Whether a page's window opens is decided as the view asks (OnCreate), so that a
+    // refused one is said; the engine would refuse those without a click silently.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     // The pane's context menu offers the engine's inspector ("Inspect Element"), which opens
@@ -183,7 +196,7 @@ WebKitEngine::WebKitEngine()
                      G_CALLBACK(OnResponsivenessChanged), this);
     g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
                      this);
-    g_signal_connect(view_.get(), "user-message-received", G_CALLBACK(OnUserMessage), this);
+    ConnectPageView(view_.get());
     Engines()[view_.get()] = this;
 }
 
@@ -193,7 +206,15 @@ WebKitEngine::~WebKitEngine() {
         g_source_remove(restartSource_);
     }
     g_cancellable_cancel(cancellable_.get());
-    g_signal_handlers_disconnect_by_data(view_.get(), this);
+    // What the page had open goes before the page does, while the handlers can still reach
+    // this engine.
+    windows_.DestroyAll();
+    permissions_.LeavePage();
+    dialogs_.DismissAll();
+    for (gpointer data : {static_cast<gpointer>(this), static_cast<gpointer>(&dialogs_),
+                          static_cast<gpointer>(&permissions_), static_cast<gpointer>(&windows_)}) {
+        g_signal_handlers_disconnect_by_data(view_.get(), data);
+    }
     Deactivate();
     // Destroying the view ends its web process; the last reference then frees it.
     gtk_widget_destroy(GTK_WIDGET(view_.get()));
@@ -279,33 +300,96 @@ void WebKitEngine::Run(const Engine::Event& event) {
 }
 
 void WebKitEngine::Carry(const Engine::Effect& effect, Context& context) {
-    if (const auto* ask = std::get_if<Engine::AskView>(&effect)) {
-        webkit_web_view_load_uri(view_.get(), ask->uri.c_str());
-    } else if (std::holds_alternative<Engine::TerminateWebProcess>(effect)) {
-        webkit_web_view_terminate_web_process(view_.get());
-    } else if (std::holds_alternative<Engine::TakeStream>(effect)) {
-        stream_ = context.stream;
-        streamStart_ = context.streamStart;
-    } else if (std::holds_alternative<Engine::ServeDocument>(effect)) {
-        g_assert(context.request != nullptr);
-        Serve(context.request);
-    } else if (const auto* failure = std::get_if<Engine::FailRequest>(&effect)) {
-        g_assert(context.request != nullptr);
-        FailRequest(context.request, failure->why.c_str());
-    } else if (std::holds_alternative<Engine::Refuse>(effect)) {
-        g_assert(context.decision != nullptr);
-        webkit_policy_decision_ignore(context.decision);
-        context.refused = true;
-    } else if (std::holds_alternative<Engine::ScheduleRestart>(effect)) {
-        g_assert(restartSource_ == 0);
-        restartSource_ = g_idle_add(OnRestartIdle, this);
-    } else if (const auto* write = std::get_if<Engine::WriteLine>(&effect)) {
-        WriteLine(write->line);
-    } else if (std::holds_alternative<Engine::ReopenInspector>(effect)) {
-        WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_.get());
-        webkit_web_inspector_close(inspector);
-        webkit_web_inspector_show(inspector);
+    std::visit(Carriers{
+                   [&](const Engine::AskView& ask) {
+                       webkit_web_view_load_uri(view_.get(), ask.uri.c_str());
+                   },
+                   [&](const Engine::TerminateWebProcess&) {
+                       webkit_web_view_terminate_web_process(view_.get());
+                   },
+                   [&](const Engine::TakeStream&) {
+                       stream_ = context.stream;
+                       streamStart_ = context.streamStart;
+                   },
+                   [&](const Engine::ServeDocument&) {
+                       g_assert(context.request != nullptr);
+                       Serve(context.request);
+                   },
+                   [&](const Engine::FailRequest& failure) {
+                       g_assert(context.request != nullptr);
+                       FailRequest(context.request, failure.why.c_str());
+                   },
+                   [&](const Engine::Refuse&) {
+                       // A navigation's decision, or a window the view asked for, which is refused
+                       // by answering none.
+                       if (context.decision != nullptr) {
+                           webkit_policy_decision_ignore(context.decision);
+                       }
+                       context.refused = true;
+                   },
+                   [&](const Engine::ScheduleRestart&) {
+                       g_assert(restartSource_ == 0);
+                       restartSource_ = g_idle_add(OnRestartIdle, this);
+                   },
+                   [&](const Engine::WriteLine& write) { WriteLine(write.line); },
+                   [&](const Engine::ReopenInspector&) {
+                       WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_.get());
+                       webkit_web_inspector_close(inspector);
+                       webkit_web_inspector_show(inspector);
+                   },
+                   [&](const Engine::LeavePage&) {
+                       dialogs_.DismissAll();
+                       permissions_.LeavePage();
+                       windows_.CloseAll();
+                   },
+                   [&](const Engine::ShowNotice& notice) {
+                       webkit_web_view_load_html(view_.get(), notice.html.c_str(), nullptr);
+                   },
+               },
+               effect);
+}
+
+void WebKitEngine::ConnectPageView(WebKitWebView* view) {
+    g_signal_connect(view, "user-message-received", G_CALLBACK(OnUserMessage), this);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(ScriptDialogs::OnScriptDialog), &dialogs_);
+    g_signal_connect(view, "permission-request",
+                     G_CALLBACK(PermissionRequests::OnPermissionRequest), &permissions_);
+    g_signal_connect(view, "create", G_CALLBACK(OnCreate), this);
+}
+
+GtkWidget* WebKitEngine::OnCreate(WebKitWebView* opener, WebKitNavigationAction* action,
+                                  gpointer self) {
+    // Every way a page opens a window (window.open, a link or form with a target of its own)
+    // comes here, with the user's gesture known; the view's new-window decisions, which
+    // window.open never asks, are left to go ahead.
+    auto* engine = static_cast<WebKitEngine*>(self);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    Context context;
+    engine->Run(Engine::NewWindowAsked{AddressOf(uri),
+                                       webkit_navigation_action_is_user_gesture(action) != FALSE},
+                context);
+    if (context.refused) {
+        return nullptr;
     }
+    return engine->windows_.Create(opener, action);
+}
+
+gboolean WebKitEngine::OnPageWindowPolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                          WebKitPolicyDecisionType type, gpointer self) {
+    auto* engine = static_cast<WebKitEngine*>(self);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        // A page's window reaches no local file, and no document of the pane's, which only
+        // the pane's view is served.
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const std::string uri =
+            AddressOf(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+        if (Engine::IsLocalFile(uri) || DocumentLoadOf(uri, engine->state_.scheme)) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 gboolean WebKitEngine::OnRestartIdle(gpointer self) {
@@ -357,9 +441,7 @@ gboolean WebKitEngine::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* deci
     auto* engine = static_cast<WebKitEngine*>(self);
     Context context;
     context.decision = decision;
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        engine->Run(Engine::NewWindowAsked{}, context);
-    } else if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));

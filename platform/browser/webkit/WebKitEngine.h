@@ -4,6 +4,9 @@
 #include "browser/BrowserEngine.h"
 #include "browser/DocumentAddress.h"
 #include "browser/EngineTransition.h"
+#include "browser/webkit/PageWindows.h"
+#include "browser/webkit/PermissionRequests.h"
+#include "browser/webkit/ScriptDialogs.h"
 #include "com/InterfacePtr.h"
 #include "glibptr/GLibPtr.h"
 
@@ -17,7 +20,9 @@ const char* CharsetOfAnsiCodePage();
 // Documents given as streams are served to the view under a private address scheme, one
 // address per load (DocumentAddress.h), so the engine pulls each document's bytes from its
 // stream as it parses. A page gets no more rights than an about:blank page: it can't reach
-// local files or open windows of its own.
+// local files. Where it needs the user, the pane asks: its dialogs, its permission requests and
+// the windows it opens from a click are the user's to answer and close, and they go with the
+// page.
 //
 // What the engine does is decided by Engine::Next; this class turns the host's calls and the
 // view's signals into its events and carries out the effects it answers with.
@@ -46,6 +51,12 @@ public:
     // Answers the view's request for the bytes at a document address.
     void ServeDocument(WebKitURISchemeRequest* request);
 
+    // What the page has open that asks or shows something, for tests: its dialogs, its
+    // permission questions and its own windows.
+    const ScriptDialogs& Dialogs() const { return dialogs_; }
+    const PermissionRequests& Permissions() const { return permissions_; }
+    const PageWindows& Windows() const { return windows_; }
+
 private:
     // What an event brings along that the effects work on, apart from the plain values Next
     // decides on.
@@ -54,7 +65,7 @@ private:
         ULONGLONG streamStart = 0; // where it stood when it was given
         WebKitURISchemeRequest* request = nullptr;
         WebKitPolicyDecision* decision = nullptr;
-        bool refused = false; // set when the decision was refused
+        bool refused = false; // set when the decision, or the window asked for, was refused
     };
 
     // Every event passes through here: Next decides, then the effects are carried out in
@@ -72,7 +83,15 @@ private:
     static gboolean OnUserMessage(WebKitWebView* view, WebKitUserMessage* message, gpointer self);
     static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
+    static gboolean OnPageWindowPolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer self);
     static gboolean OnRestartIdle(gpointer self);
+    // Gives a view of the page, its own or one of its windows', the handlers of what the page
+    // asks of the user and of its messages.
+    void ConnectPageView(WebKitWebView* view);
+    // A page's request for a window of its own: refused, or made.
+    static GtkWidget* OnCreate(WebKitWebView* opener, WebKitNavigationAction* action,
+                               gpointer self);
 
     GObjectPtr<WebKitWebView> view_;
     GObjectPtr<GCancellable> cancellable_;
@@ -82,6 +101,11 @@ private:
     InterfacePtr<IStream> stream_;
     ULONGLONG streamStart_ = 0;
     guint restartSource_ = 0;
+    // Declared in this order so that the page's windows go first, and their dialogs with
+    // them.
+    ScriptDialogs dialogs_;
+    PermissionRequests permissions_;
+    PageWindows windows_;
 };
 
 } // namespace Platform

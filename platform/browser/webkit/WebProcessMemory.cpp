@@ -22,12 +22,16 @@ std::optional<std::uint64_t> MachineMemoryBytes() {
 
 } // namespace
 
+unsigned WebProcessMemoryLimitMegabytes() {
+    return memoryLimitForTests != 0
+               ? memoryLimitForTests
+               : WebProcessRecovery::MemoryLimitMegabytes(MachineMemoryBytes());
+}
+
 MemoryPressureSettingsPtr NewMemoryPressureSettings() {
     MemoryPressureSettingsPtr settings(webkit_memory_pressure_settings_new());
-    webkit_memory_pressure_settings_set_memory_limit(
-        settings.get(), memoryLimitForTests != 0
-                            ? memoryLimitForTests
-                            : WebProcessRecovery::MemoryLimitMegabytes(MachineMemoryBytes()));
+    webkit_memory_pressure_settings_set_memory_limit(settings.get(),
+                                                     WebProcessMemoryLimitMegabytes());
     // The engine ends the process once it reaches the limit itself, not a share of it; the
     // next load starts a fresh one.
     webkit_memory_pressure_settings_set_kill_threshold(settings.get(), 1.0);

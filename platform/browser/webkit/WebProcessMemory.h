@@ -14,4 +14,7 @@ using MemoryPressureSettingsPtr =
 // set, and the engine ends a process as soon as it reaches it.
 MemoryPressureSettingsPtr NewMemoryPressureSettings();
 
+// The limit those settings hold a web process to, in megabytes.
+unsigned WebProcessMemoryLimitMegabytes();
+
 } // namespace Platform

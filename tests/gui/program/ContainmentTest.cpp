@@ -5,6 +5,7 @@
 
 #include "Expected.h"
 #include "PageScript.h"
+#include "PaneTesting.h"
 #include "Processes.h"
 #include "glibptr/GLibPtr.h"
 
@@ -54,6 +55,31 @@ TEST_P(Containment, PageGetsNothingOfTheMachineWithTheInspectorOpen) {
     ClickUntilThereIsADocument();
     OpenInspector(View());
     ExpectTheAttemptRefused();
+}
+
+// The attempt made by a window of the page's own, which the page opens from the user's click:
+// the window has no more rights than the pane.
+TEST_P(Containment, PageGetsNothingOfTheMachineInAWindowOfItsOwn) {
+    if (std::string(GetParam().name) == "NewWindows") {
+        GTEST_SKIP() << "the window's page runs within the user's click that opened it, which "
+                        "lets it open windows; a page without one is refused them in the pane";
+    }
+    ClickUntilThereIsADocument();
+    SetMemo("<button id=open style='width:200px;height:80px' onclick=\"w = window.open('', '', "
+            "'width=300,height=200'); w.document.write(attempt); w.document.close();\">open"
+            "</button><script>var attempt = " +
+            ScriptString(GetParam().page) + "; document.title = 'ready';</script>");
+    ClickButton();
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), "document.title", "ready"));
+    ClickElement(View(), "open", [this] { return !Engine()->Windows().Windows().empty(); });
+    ASSERT_EQ(Engine()->Windows().Windows().size(), 1u) << "no window opened";
+    auto* window =
+        WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(Engine()->Windows().Windows().front())));
+    EXPECT_TRUE(GuiTests::WaitForScript(window, "document.title", "refused"));
+    // A document written into the window takes its opener's address.
+    EXPECT_EQ(GuiTests::EvaluateScript(window, "location.href"),
+              GuiTests::EvaluateScript(View(), "location.href"))
+        << "the window stays on the document its page wrote";
 }
 
 // "root:" begins every /etc/passwd.

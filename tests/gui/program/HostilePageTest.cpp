@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "PageScript.h"
+#include "PaneTesting.h"
 #include "Processes.h"
 #include "browser/BrowserTesting.h"
 #include "glibptr/GLibPtr.h"
@@ -10,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <list>
 #include <memory>
 #include <ostream>
 
@@ -18,56 +20,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The engine's own script dialog, drawn inside the view, or null.
-GtkWidget* ScriptDialogOf(WebKitWebView* view) {
-    GtkWidget* found = nullptr;
-    gtk_container_forall(
-        GTK_CONTAINER(view),
-        [](GtkWidget* child, gpointer data) {
-            if (std::string(G_OBJECT_TYPE_NAME(child)).find("ScriptDialog") != std::string::npos &&
-                gtk_widget_get_visible(child)) {
-                *static_cast<GtkWidget**>(data) = child;
-            }
-        },
-        &found);
-    return found;
-}
-
-// The dialog's button with this label ("_OK", "_Cancel", "_Close"), or null.
-GtkWidget* DialogButton(GtkWidget* widget, const char* label) {
-    if (GTK_IS_BUTTON(widget)) {
-        const char* text = gtk_button_get_label(GTK_BUTTON(widget));
-        if (text != nullptr && std::string(text) == label) {
-            return widget;
-        }
-    }
-    struct Search {
-        const char* label;
-        GtkWidget* found;
-    } search{label, nullptr};
-    if (GTK_IS_CONTAINER(widget)) {
-        gtk_container_forall(
-            GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer data) {
-                auto* search = static_cast<Search*>(data);
-                if (search->found == nullptr) {
-                    search->found = DialogButton(child, search->label);
-                }
-            },
-            &search);
-    }
-    return search.found;
-}
-
-// Pressing closes the dialog, so it is pressed only once the search through it is over.
-bool PressDialogButton(GtkWidget* dialog, const char* label) {
-    GtkWidget* button = DialogButton(dialog, label);
-    if (button == nullptr) {
-        return false;
-    }
-    const Platform::GObjectPtr<GtkWidget> held = Platform::GObjectPtr<GtkWidget>::Ref(button);
-    gtk_button_clicked(GTK_BUTTON(button));
-    return true;
+// The first of the page's script dialogs on screen, or null.
+GtkWidget* ScriptDialogOf(const Platform::WebKitEngine* engine) {
+    const std::list<GtkWidget*> dialogs = engine->Dialogs().Windows();
+    return dialogs.empty() ? nullptr : dialogs.front();
 }
 
 class Hostile;
@@ -100,6 +56,7 @@ protected:
     }
 
 public:
+    using WithRealBrowser::Engine;
     using WithRealBrowser::PumpUntil;
     using WithRealBrowser::View;
 
@@ -137,13 +94,13 @@ TEST_P(Hostile, WindowKeepsWorkingAndTheNextClickRenders) {
 void WaitForDialogAndPress(Hostile& test, const char* button, const std::string& expectedTitle) {
     GtkWidget* dialog = nullptr;
     ASSERT_TRUE(test.PumpUntil([&] {
-        dialog = ScriptDialogOf(test.View());
+        dialog = ScriptDialogOf(test.Engine());
         return dialog != nullptr;
     })) << "no dialog came";
     g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&dialog));
     ASSERT_TRUE(PressDialogButton(dialog, button));
-    const bool gone =
-        test.PumpUntil([&] { return dialog == nullptr || ScriptDialogOf(test.View()) != dialog; });
+    const bool gone = test.PumpUntil(
+        [&] { return dialog == nullptr || ScriptDialogOf(test.Engine()) != dialog; });
     if (dialog != nullptr) {
         g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&dialog));
     }
@@ -189,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<script>alert('one'); document.title = 'confirmed ' + confirm('two') + "
                     "' ' + prompt('three', 'x');</script>",
                     [](Hostile& test) {
-                        WaitForDialogAndPress(test, "_Close", "");
+                        WaitForDialogAndPress(test, "_OK", "");
                         WaitForDialogAndPress(test, "_OK", "");
                         WaitForDialogAndPress(test, "_OK", "confirmed true x");
                     }},

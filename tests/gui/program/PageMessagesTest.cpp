@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "PageScript.h"
+#include "PaneTesting.h"
 #include "browser/MessageRelay.h"
 #include "rtl/ProgramName.h"
 
@@ -23,59 +24,6 @@ namespace ProgramTests {
 namespace {
 
 using namespace std::chrono_literals;
-
-// While it lives, what the process writes to its standard error goes to a file of its own.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() {
-        std::fflush(stderr);
-        char name[] = "/tmp/page-messages-XXXXXX";
-        const int file = mkstemp(name);
-        path_ = name;
-        saved_ = dup(STDERR_FILENO);
-        valid_ = file >= 0 && saved_ >= 0 && dup2(file, STDERR_FILENO) == STDERR_FILENO;
-        if (file >= 0) {
-            close(file);
-        }
-    }
-    ~StandardErrorCapture() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-        unlink(path_.c_str());
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-    bool Valid() const { return valid_; }
-
-    // The lines written so far that begin with the program's name, without that name.
-    std::vector<std::string> ProgramLines() const {
-        std::ifstream file(path_);
-        const std::string prefix = Platform::ExecutableFileName() + ": ";
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);) {
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line.substr(prefix.size()));
-            }
-        }
-        return lines;
-    }
-
-    std::string Everything() const {
-        std::ifstream file(path_);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::string path_;
-    int saved_ = -1;
-    bool valid_ = false;
-};
 
 class PageMessages : public WithRealBrowser {
 protected:

@@ -5,12 +5,11 @@
 #include "ProgramFixture.h"
 
 #include "PageScript.h"
+#include "PaneTesting.h"
 #include "vcl/Screen.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/ScrollingClient.h"
 
-#include <X11/extensions/XTest.h>
-#include <gdk/gdkx.h>
 #include <gdkmm/pixbuf.h>
 
 #include <algorithm>
@@ -271,14 +270,7 @@ TEST_P(PaneDrawing, ThePageSitsAtThePanesTopLeftAtEveryScrollOffset) {
 
 // A click through the X server, as the user's mouse makes it, at a point of the window.
 void ClickAt(int x, int y) {
-    int originX = 0;
-    int originY = 0;
-    Platform::GtkWindowOf(*Form1).get_window()->get_origin(originX, originY);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    XTestFakeMotionEvent(display, -1, originX + x, originY + y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
+    ClickWidgetAt(GTK_WIDGET(Platform::GtkWindowOf(*Form1).gobj()), x, y);
 }
 
 TEST_P(PaneDrawing, AClickWhereTheOnSwitchIsDrawnStartsTheClockWhileScrolled) {

@@ -3,6 +3,7 @@
 // as the program's clicks and misbehaving pages bring them.
 #include "browser/EngineTransition.h"
 #include "browser/DocumentAddress.h"
+#include "browser/PageNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,10 @@ void PrintTo(const Effect& effect, std::ostream* out) {
         *out << "WriteLine{" << write->line << "}";
     } else if (std::holds_alternative<ReopenInspector>(effect)) {
         *out << "ReopenInspector";
+    } else if (std::holds_alternative<LeavePage>(effect)) {
+        *out << "LeavePage";
+    } else if (const auto* notice = std::get_if<ShowNotice>(&effect)) {
+        *out << "ShowNotice{" << notice->html << "}";
     }
 }
 
@@ -67,6 +72,7 @@ State Fresh() {
     State state;
     state.scheme = Scheme;
     state.program = "htmlmemo";
+    state.memoryLimitMegabytes = 8192;
     return state;
 }
 
@@ -125,6 +131,14 @@ State With(State state, Change change) {
 
 // ---- the table --------------------------------------------------------------------------
 
+std::string CrashLine() {
+    return Platform::ProcessEndLine("htmlmemo", Platform::ProcessEnd::Crashed, 8192);
+}
+
+std::string MemoryLine() {
+    return Platform::ProcessEndLine("htmlmemo", Platform::ProcessEnd::ExceededMemoryLimit, 8192);
+}
+
 struct TransitionCase {
     const char* name;
     State before;
@@ -145,7 +159,7 @@ std::vector<TransitionCase> Transitions() {
          Showing(),
          NavigationAsked{"about:blank"},
          Navigating(),
-         {AskView{"about:blank"}}},
+         {LeavePage{}, AskView{"about:blank"}}},
         {"NavigationWhileReadingAfterAReplacement",
          With(Reading(), [](State& s) { s.replacements = 1; }),
          NavigationAsked{"about:blank"},
@@ -155,7 +169,7 @@ std::vector<TransitionCase> Transitions() {
                   s.request = "about:blank";
                   s.navigations = 5;
               }),
-         {AskView{"about:blank"}}},
+         {LeavePage{}, AskView{"about:blank"}}},
 
         // ---- ResetAsked: an empty document load, unless one is already waiting.
         {"ResetWhileNavigating",
@@ -432,12 +446,28 @@ std::vector<TransitionCase> Transitions() {
          Fresh(),
          {Refuse{}}},
 
-        // ---- NewWindowAsked: refused, whatever the engine does.
-        {"NewWindowRefusedWhileShowing", Showing(), NewWindowAsked{}, Showing(), {Refuse{}}},
-        {"NewWindowRefusedWhileRequesting",
+        // ---- NewWindowAsked: a click's goes ahead, whatever the engine does; others are
+        // refused, as pop-ups are, and said.
+        {"NewWindowOfAClick", Showing(), NewWindowAsked{"about:blank", true}, Showing(), {}},
+        {"NewWindowOfAClickWhileRequesting",
          Requesting(),
-         NewWindowAsked{},
+         NewWindowAsked{"blob:x", true},
          Requesting(),
+         {}},
+        {"NewWindowWithoutAClickRefused",
+         Showing(),
+         NewWindowAsked{"about:blank", false},
+         Showing(),
+         {Refuse{}, WriteLine{Platform::RefusedWindowLine("htmlmemo", "about:blank")}}},
+        {"NewWindowWithoutAClickRefusedWhileRequesting",
+         Requesting(),
+         NewWindowAsked{"data:text/html,x", false},
+         Requesting(),
+         {Refuse{}, WriteLine{Platform::RefusedWindowLine("htmlmemo", "data:text/html,x")}}},
+        {"NewWindowOfALocalFileRefusedEvenForAClick",
+         Showing(),
+         NewWindowAsked{"FILE:///etc/passwd", true},
+         Showing(),
          {Refuse{}}},
 
         // ---- DocumentRestartDue: the current document is asked for again while it loads.
@@ -476,17 +506,20 @@ std::vector<TransitionCase> Transitions() {
          Requesting(),
          BecameUnresponsive{},
          With(Requesting(), [](State& s) { s.replacements = 1; }),
-         {TerminateWebProcess{}, AskView{Doc(4)}}},
+         {TerminateWebProcess{}, WriteLine{Platform::StuckProcessLine("htmlmemo")},
+          AskView{Doc(4)}}},
         {"UnresponsiveWhileReading",
          Reading(),
          BecameUnresponsive{},
          With(Requesting(), [](State& s) { s.replacements = 1; }),
-         {TerminateWebProcess{}, AskView{Doc(4)}}},
+         {TerminateWebProcess{}, WriteLine{Platform::StuckProcessLine("htmlmemo")},
+          AskView{Doc(4)}}},
         {"UnresponsiveWhileNavigating",
          Navigating(),
          BecameUnresponsive{},
          With(Navigating(), [](State& s) { s.replacements = 1; }),
-         {TerminateWebProcess{}, AskView{"about:blank"}}},
+         {TerminateWebProcess{}, WriteLine{Platform::StuckProcessLine("htmlmemo")},
+          AskView{"about:blank"}}},
         {"UnresponsiveAgainForTheSameLoad",
          With(Requesting(),
               [](State& s) { s.replacements = WebProcessRecovery::ReplacementsPerLoad; }),
@@ -496,54 +529,69 @@ std::vector<TransitionCase> Transitions() {
          {}},
         {"UnresponsiveWhileShowingIsLeftAlone", Showing(), BecameUnresponsive{}, Showing(), {}},
 
-        // ---- ProcessEnded: a load that the process took with it is asked again.
+        // ---- ProcessEnded: the page goes; an end the engine did not ask for is said, and a
+        // load that the process took with it is asked again, else a notice takes the page's
+        // place.
         {"CrashWhileRequesting",
          Requesting(),
          ProcessEnded{Platform::ProcessEnd::Crashed},
          Requesting(),
-         {AskView{Doc(4)}}},
+         {LeavePage{}, WriteLine{CrashLine()}, AskView{Doc(4)}}},
         {"CrashWhileReading",
          Reading(),
          ProcessEnded{Platform::ProcessEnd::Crashed},
          Requesting(),
-         {AskView{Doc(4)}}},
+         {LeavePage{}, WriteLine{CrashLine()}, AskView{Doc(4)}}},
         {"MemoryLimitWhileNavigating",
          Navigating(),
          ProcessEnded{Platform::ProcessEnd::ExceededMemoryLimit},
          Navigating(),
-         {AskView{"about:blank"}}},
+         {LeavePage{}, WriteLine{MemoryLine()}, AskView{"about:blank"}}},
         {"AskAgainKeepsTheReplacementCount",
          With(Requesting(), [](State& s) { s.replacements = 1; }),
          ProcessEnded{Platform::ProcessEnd::Crashed},
          With(Requesting(), [](State& s) { s.replacements = 1; }),
-         {AskView{Doc(4)}}},
+         {LeavePage{}, WriteLine{CrashLine()}, AskView{Doc(4)}}},
         {"EndedByTheEngineIsFollowedByItsOwnLoad",
          Requesting(),
          ProcessEnded{Platform::ProcessEnd::EndedByEngine},
          Requesting(),
-         {}},
-        {"CrashWhileShowing",
+         {LeavePage{}}},
+        {"EndedByTheEngineWhileShowingSaysNothing",
+         Showing(),
+         ProcessEnded{Platform::ProcessEnd::EndedByEngine},
+         Showing(),
+         {LeavePage{}}},
+        {"CrashWhileShowingLeavesANotice",
          Showing(),
          ProcessEnded{Platform::ProcessEnd::Crashed},
          Showing(),
-         {}},
+         {LeavePage{}, WriteLine{CrashLine()},
+          ShowNotice{Platform::ProcessEndNotice(Platform::ProcessEnd::Crashed)}}},
+        {"MemoryLimitWhileShowingLeavesANotice",
+         Showing(),
+         ProcessEnded{Platform::ProcessEnd::ExceededMemoryLimit},
+         Showing(),
+         {LeavePage{}, WriteLine{MemoryLine()},
+          ShowNotice{Platform::ProcessEndNotice(Platform::ProcessEnd::ExceededMemoryLimit)}}},
 
         // ---- The inspector on an ended process is opened afresh at the next commit.
         {"CrashWhileShowingWithTheInspectorOpen",
          Showing(),
          ProcessEnded{Platform::ProcessEnd::Crashed, true},
          With(Showing(), [](State& s) { s.reopenInspector = true; }),
-         {}},
+         {LeavePage{}, WriteLine{CrashLine()},
+          ShowNotice{Platform::ProcessEndNotice(Platform::ProcessEnd::Crashed)}}},
         {"EndedByTheEngineWithTheInspectorOpen",
          Requesting(),
          ProcessEnded{Platform::ProcessEnd::EndedByEngine, true},
          With(Requesting(), [](State& s) { s.reopenInspector = true; }),
-         {}},
+         {LeavePage{}}},
         {"CrashWhileReadingWithTheInspectorOpen",
          Reading(),
          ProcessEnded{Platform::ProcessEnd::Crashed, true},
          With(Requesting(), [](State& s) { s.reopenInspector = true; }),
-         {AskView{Doc(4)}}},
+         {LeavePage{}, WriteLine{CrashLine()}, AskView{Doc(4)}}},
         {"CommitReopensTheInspector",
          With(Reading(), [](State& s) { s.reopenInspector = true; }),
          Committed{Doc(4)},
@@ -629,14 +677,14 @@ TEST(EngineSequence, TheFirstClickOnlyNavigatesAndTheSecondLoadsTheDocument) {
     Events run(Fresh());
     run << NavigationAsked{"about:blank"};
     EXPECT_FALSE(run.state().hasDocument) << "nothing has committed yet";
-    EXPECT_EQ(run.Effects(), (std::vector<Effect>{AskView{"about:blank"}}));
+    EXPECT_EQ(run.Effects(), (std::vector<Effect>{LeavePage{}, AskView{"about:blank"}}));
 
     run << Committed{"about:blank"};
     EXPECT_TRUE(run.state().hasDocument);
 
     // The second click: Navigate, InitNew and Load at once, then the view's answers.
     run << NavigationAsked{"about:blank"} << ResetAsked{} << DocumentGiven{736};
-    EXPECT_EQ(run.Effects(), (std::vector<Effect>{AskView{"about:blank"}, TakeStream{},
+    EXPECT_EQ(run.Effects(), (std::vector<Effect>{LeavePage{}, AskView{"about:blank"}, TakeStream{},
                                                   AskView{Doc(1)}, TakeStream{}}))
         << "InitNew and Load ask the view for one load";
     run << BytesAsked{Doc(1)} << Committed{Doc(1)};
@@ -676,14 +724,18 @@ TEST(EngineSequence, APageReloadingItselfBeforeTheNewDocumentIsReadDoesNotKeepIt
 TEST(EngineSequence, APageStuckInAScriptCostsOneFreshProcessPerLoad) {
     Events run(Showing());
     run << NavigationAsked{"about:blank"} << BecameUnresponsive{} << BecameUnresponsive{};
-    EXPECT_EQ(run.Effects(), (std::vector<Effect>{AskView{"about:blank"}, TerminateWebProcess{},
-                                                  AskView{"about:blank"}}));
+    EXPECT_EQ(run.Effects(),
+              (std::vector<Effect>{LeavePage{}, AskView{"about:blank"}, TerminateWebProcess{},
+                                   WriteLine{Platform::StuckProcessLine("htmlmemo")},
+                                   AskView{"about:blank"}}));
     // The engine's own end of the process brings no second request; a new load may replace
     // a process again.
     run << ProcessEnded{Platform::ProcessEnd::EndedByEngine} << ResetAsked{}
         << BecameUnresponsive{};
-    EXPECT_EQ(run.Effects(), (std::vector<Effect>{TakeStream{}, AskView{Doc(4)},
-                                                  TerminateWebProcess{}, AskView{Doc(4)}}));
+    EXPECT_EQ(
+        run.Effects(),
+        (std::vector<Effect>{LeavePage{}, TakeStream{}, AskView{Doc(4)}, TerminateWebProcess{},
+                             WriteLine{Platform::StuckProcessLine("htmlmemo")}, AskView{Doc(4)}}));
 }
 
 TEST(EngineSequence, TheInspectorOfAReplacedProcessIsOpenedOnTheNextOnce) {

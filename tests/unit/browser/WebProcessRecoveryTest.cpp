@@ -46,18 +46,19 @@ void PrintTo(const MemoryCase& c, std::ostream* out) {
 
 class MemoryLimit : public testing::TestWithParam<MemoryCase> {};
 
-TEST_P(MemoryLimit, IsThreeQuartersOfTheMachineElseEightGigabytes) {
+TEST_P(MemoryLimit, IsHalfTheMachineAtMostEightGigabytes) {
     EXPECT_EQ(WebProcessRecovery::MemoryLimitMegabytes(GetParam().machineBytes),
               GetParam().limitMegabytes);
 }
 
 constexpr std::uint64_t Gigabyte = 1024ull * 1024 * 1024;
 
-INSTANTIATE_TEST_SUITE_P(Machines, MemoryLimit,
-                         testing::Values(MemoryCase{std::nullopt, 8192}, MemoryCase{0, 8192},
-                                         MemoryCase{8 * Gigabyte, 6143},
-                                         MemoryCase{16 * Gigabyte, 12287},
-                                         MemoryCase{1000 * 1000 * 1000, 715},
-                                         MemoryCase{1000000000000000000, 4294967295u}));
+INSTANTIATE_TEST_SUITE_P(
+    Machines, MemoryLimit,
+    testing::Values(MemoryCase{std::nullopt, 8192}, MemoryCase{0, 8192},
+                    MemoryCase{4 * Gigabyte, 2048}, MemoryCase{8 * Gigabyte, 4096},
+                    MemoryCase{16 * Gigabyte - 1, 8191}, MemoryCase{16 * Gigabyte, 8192},
+                    MemoryCase{24 * Gigabyte, 8192}, MemoryCase{1000 * 1000 * 1000, 476},
+                    MemoryCase{1000000000000000000, 8192}));
 
 } // namespace
