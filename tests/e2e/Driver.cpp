@@ -182,8 +182,8 @@ void Driver::Type(const std::string& text) {
             throw DriverError("only ASCII is typed");
         }
         TypePart(*parts_, character);
-        // As a fast typist: a key every five milliseconds, as the toolkit is used to seeing.
-        std::this_thread::sleep_for(5ms);
+        // A key every two milliseconds or so, as fast as the old tools typed.
+        std::this_thread::sleep_for(2ms);
     }
 }
 

@@ -52,6 +52,8 @@ protected:
 
     bool NoWindowTitled(const std::string& title) { return !driver_.WindowTitled(title); }
 
+public:
+    // The rows, which the table below names.
     void WindowWithoutAClick() {
         ShowPage("<script>document.title = String(window.open('about:blank'));</script>");
         EXPECT_TRUE(Within(20s, [&] {
@@ -136,6 +138,7 @@ protected:
             << "the page's window is not shown the second time";
     }
 
+protected:
     WindowId window_ = 0;
 };
 

@@ -209,7 +209,7 @@ std::string ModifierKey(const std::string& name) {
     return name;
 }
 
-// Each press and release is its own step, a moment apart: a
+// A key with modifiers: each press and release is its own step, a moment apart: a
 // modifier pressed in the same instant as its key was seen not to reach the toolkit.
 void Step(DriverParts& parts, KeyCode code, bool press) {
     XTestFakeKeyEvent(parts.display, code, press ? True : False, CurrentTime);
@@ -218,6 +218,12 @@ void Step(DriverParts& parts, KeyCode code, bool press) {
 }
 
 void PressKeys(DriverParts& parts, const std::vector<KeyCode>& codes) {
+    if (codes.size() == 1) {
+        XTestFakeKeyEvent(parts.display, codes.front(), True, CurrentTime);
+        XTestFakeKeyEvent(parts.display, codes.front(), False, CurrentTime);
+        XSync(parts.display, False);
+        return;
+    }
     for (const KeyCode code : codes) {
         Step(parts, code, true);
     }
