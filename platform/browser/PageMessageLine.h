@@ -54,6 +54,6 @@ std::string DroppedMessagesLine(std::string_view program);
 
 // A page's text as the program's lines carry it: its control characters as escapes and cut as
 // MessageRelay::Text cuts it, as in a page message.
-std::string LineText(std::string_view text);
+std::string PageTextForLine(std::string_view text);
 
 } // namespace Platform

@@ -35,22 +35,22 @@ std::string_view Reason(ProcessEnd end) {
 
 std::string RefusedWindowLine(std::string_view program, std::string_view address) {
     return Begin(program) + "a window the page opened without a click or a key was refused (" +
-           LineText(address) + ")";
+           PageTextForLine(address) + ")";
 }
 
 std::string OpenedWindowLine(std::string_view program, std::string_view address) {
-    return Begin(program) + "the page opened a window (" + LineText(address) + ")";
+    return Begin(program) + "the page opened a window (" + PageTextForLine(address) + ")";
 }
 
 std::string ClosedWindowLine(std::string_view program, std::string_view title) {
-    return Begin(program) + "the page's window \"" + LineText(title) +
+    return Begin(program) + "the page's window \"" + PageTextForLine(title) +
            "\" was closed with its page";
 }
 
 std::string DismissedDialogLine(std::string_view program, ScriptDialogKind kind,
                                 std::string_view message) {
     return Begin(program) + "the page's " + std::string(DialogName(kind)) + " \"" +
-           LineText(message) + "\" was closed unanswered: its page is gone";
+           PageTextForLine(message) + "\" was closed unanswered: its page is gone";
 }
 
 std::string LeftWithoutAskingLine(std::string_view program) {

@@ -3,6 +3,7 @@
 # which name neither. Whatever includes the engine's own headers (browser/webkit) links the
 # two itself.
 target_sources(platform_browser PRIVATE
+  webkit/Downloads.cpp
   webkit/EngineFiles.cpp
   webkit/PageWindows.cpp
   webkit/PermissionRequests.cpp
@@ -10,6 +11,7 @@ target_sources(platform_browser PRIVATE
   webkit/ScriptDialogs.cpp
   webkit/StandardError.cpp
   webkit/StreamInputStream.cpp
+  webkit/ViewWindow.cpp
   webkit/WebExtensions.cpp
   webkit/WebKitEngine.cpp
   webkit/WebProcessMemory.cpp)

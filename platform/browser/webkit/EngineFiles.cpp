@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -203,7 +203,8 @@ void RemoveDataFolders(Pick pick) {
     closedir(entries);
 }
 
-// The folders from `path` up that are missing, deepest first.
+} // namespace
+
 std::vector<std::string> MissingFolders(const std::string& path) {
     std::vector<std::string> missing;
     for (std::string folder = path; folder.size() > 1 && !Exists(folder);) {
@@ -212,6 +213,8 @@ std::vector<std::string> MissingFolders(const std::string& path) {
     }
     return missing;
 }
+
+namespace {
 
 // Removes the instance folders whose owning process `pick` chooses.
 template <typename Pick>
@@ -348,7 +351,8 @@ void PrepareEngineFiles() {
 
     // The inspector's folders, where this run will be the one that makes them.
     for (const char* base : {g_get_user_data_dir(), g_get_user_cache_dir()}) {
-        std::vector<std::string> inspector = MissingFolders(std::string(base) + "/" + InspectorFolder);
+        std::vector<std::string> inspector =
+            MissingFolders(std::string(base) + "/" + InspectorFolder);
         if (!inspector.empty()) {
             TreesOfThisRun().push_back(inspector.front());
             folders.insert(folders.end(), inspector.begin() + 1, inspector.end());

@@ -4,8 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform {
+
+// The folders from `path` up that are missing, deepest first.
+std::vector<std::string> MissingFolders(const std::string& path);
 
 // Called once, before the engine starts a process of its own. Shader caches are switched off
 // for this process and the engine's processes, this run's data folder is made, leftovers of

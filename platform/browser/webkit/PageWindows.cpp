@@ -4,6 +4,7 @@
 #include "browser/PageNotices.h"
 #include "browser/PageWindowPlace.h"
 #include "browser/webkit/StandardError.h"
+#include "browser/webkit/ViewWindow.h"
 
 #include <utility>
 
@@ -56,9 +57,8 @@ GtkWidget* PageWindows::Create(WebKitWebView* opener, WebKitNavigationAction* ac
     PageWindows* windows = this;
     auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWidget* openerWindow = gtk_widget_get_toplevel(GTK_WIDGET(opener));
-    if (GTK_IS_WINDOW(openerWindow)) {
-        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(openerWindow));
+    if (GtkWindow* openerWindow = WindowOfView(opener)) {
+        gtk_window_set_transient_for(GTK_WINDOW(window), openerWindow);
     }
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     windows->windows_.push_back({window, view, windows});

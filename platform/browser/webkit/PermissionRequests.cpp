@@ -2,6 +2,7 @@
 #include "browser/webkit/PermissionRequests.h"
 
 #include "browser/webkit/StandardError.h"
+#include "browser/webkit/ViewWindow.h"
 #include "glibptr/GLibPtr.h"
 
 #include <gio/gio.h>
@@ -116,11 +117,6 @@ bool HasDevice(const char* folder, std::string_view prefix, std::string_view suf
     return found;
 }
 
-GtkWindow* WindowOf(WebKitWebView* view) {
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-    return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
-}
-
 } // namespace
 
 PermissionRequests::PermissionRequests(std::string program) : program_(std::move(program)) {}
@@ -175,9 +171,9 @@ void PermissionRequests::Ask(WebKitWebView* view, WebKitPermissionRequest* reque
             return;
         }
     }
-    GtkWidget* window =
-        gtk_message_dialog_new(WindowOf(view), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_QUESTION,
-                               GTK_BUTTONS_NONE, "%s", PermissionQuestion(kind).c_str());
+    GtkWidget* window = gtk_message_dialog_new(WindowOfView(view), GTK_DIALOG_DESTROY_WITH_PARENT,
+                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
+                                               PermissionQuestion(kind).c_str());
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(window),
                                              "The answer holds for this page only.");
     gtk_window_set_title(GTK_WINDOW(window), PermissionQuestionTitle);

@@ -2,6 +2,7 @@
 #include "browser/webkit/ScriptDialogs.h"
 
 #include "browser/webkit/StandardError.h"
+#include "browser/webkit/ViewWindow.h"
 
 #include <utility>
 
@@ -21,12 +22,6 @@ ScriptDialogKind KindOf(WebKitScriptDialog* dialog) {
         break;
     }
     return ScriptDialogKind::Alert;
-}
-
-// The window a page's view is in, for its dialogs to stay beside it; none while it has none.
-GtkWindow* WindowOf(WebKitWebView* view) {
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-    return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
 
 const char* TextOf(const char* text) {
@@ -61,7 +56,7 @@ void ScriptDialogs::Show(WebKitWebView* view, WebKitScriptDialog* dialog) {
                               ? "The page asks whether you want to leave it."
                               : TextOf(webkit_script_dialog_get_message(dialog));
     GtkWidget* window =
-        gtk_message_dialog_new(WindowOf(view), GTK_DIALOG_DESTROY_WITH_PARENT,
+        gtk_message_dialog_new(WindowOfView(view), GTK_DIALOG_DESTROY_WITH_PARENT,
                                question ? GTK_MESSAGE_QUESTION : GTK_MESSAGE_INFO,
                                question ? GTK_BUTTONS_NONE : GTK_BUTTONS_OK, "%s", message);
     gtk_window_set_title(GTK_WINDOW(window), ScriptDialogTitle);

@@ -1,10 +1,12 @@
 // The WebKitGTK engine: one shared web context for the process, one view per control.
 #include "browser/webkit/WebKitEngine.h"
+#include "browser/webkit/Downloads.h"
 #include "browser/webkit/EngineFiles.h"
 #include "browser/webkit/PageMessageWire.h"
 #include "browser/webkit/Sandbox.h"
 #include "browser/webkit/StandardError.h"
 #include "browser/webkit/StreamInputStream.h"
+#include "browser/webkit/Visiting.h"
 #include "browser/webkit/WebExtensions.h"
 #include "browser/webkit/WebProcessMemory.h"
 
@@ -103,6 +105,7 @@ WebKitWebContext* SharedContext() {
         webkit_web_context_set_cache_model(created, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         webkit_web_context_register_uri_scheme(created, DocumentScheme().c_str(),
                                                OnUriSchemeRequest, nullptr, nullptr);
+        HandleDownloads(created);
         return created;
     }();
     return context;
@@ -137,15 +140,6 @@ ProcessEnd EndOf(WebKitWebProcessTerminationReason reason) {
 std::string AddressOf(const char* uri) {
     return uri != nullptr ? uri : "";
 }
-
-// One visitor of lambdas, one for each effect: an effect that none carries out does not
-// compile.
-template <class... Carry>
-struct Carriers : Carry... {
-    using Carry::operator()...;
-};
-template <class... Carry>
-Carriers(Carry...) -> Carriers<Carry...>;
 
 } // namespace
 
@@ -192,6 +186,7 @@ WebKitEngine::WebKitEngine()
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
     g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(DecideResponsePolicy), this);
     g_signal_connect(view_.get(), "notify::is-web-process-responsive",
                      G_CALLBACK(OnResponsivenessChanged), this);
     g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),

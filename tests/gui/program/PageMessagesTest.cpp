@@ -5,18 +5,12 @@
 #include "ProgramFixture.h"
 
 #include "PageScript.h"
-#include "PaneTesting.h"
+#include "StandardErrorCapture.h"
 #include "browser/MessageRelay.h"
-#include "rtl/ProgramName.h"
 
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 
 #include "PageScript.h"
 #include "PaneTesting.h"
+#include "StandardErrorCapture.h"
 #include "Processes.h"
 #include "browser/BrowserTesting.h"
 #include "browser/PageNotices.h"
@@ -298,6 +299,37 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"PromptCancel", "prompt('c', 'given')", "_Cancel", "typed",
                                "answer null"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+// A page that asks before it is left, once the user has done something in it (the engine asks
+// only then), and a link that leaves it.
+const std::string AsksBeforeLeaving =
+    "<button id=touch style='width:200px;height:80px'>touch</button>"
+    "<a id=leave style='display:block;font-size:40px' href='about:blank'>leave</a>"
+    "<script>onbeforeunload = function (e) { e.preventDefault(); e.returnValue = 'stay'; "
+    "return 'stay'; };</script>";
+
+TEST_F(PaneAsks, TheQuestionBeforeLeavingIsAnsweredAtOnceForTheButtonsPage) {
+    ShowPage(AsksBeforeLeaving);
+    ClickElement(View(), "touch");
+    SetMemo("<p id=next>next</p>");
+    ClickButton();
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("next"), "next", 60s))
+        << "the button's page did not come" << Lines();
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_TRUE(HasLine(Platform::LeftWithoutAskingLine("").substr(2))) << Lines();
+}
+
+TEST_F(PaneAsks, TheQuestionBeforeLeavingForThePagesOwnLinkIsAsked) {
+    ShowPage(AsksBeforeLeaving);
+    ClickElement(View(), "touch");
+    ClickElement(View(), "leave", [] { return !Dialogs().empty(); });
+    ASSERT_EQ(Dialogs().size(), 1u) << "the page's question was not put" << Lines();
+    EXPECT_EQ(DialogText(Dialogs().front()), "The page asks whether you want to leave it.");
+    ASSERT_TRUE(PressDialogButton(Dialogs().front(), "_Stay"));
+    Pump(500ms);
+    EXPECT_EQ(GuiTests::EvaluateScript(View(), "document.getElementById('leave') != null"), "true")
+        << "the page was left although the user stayed";
+}
 
 // ---- permission requests --------------------------------------------------------------------
 

@@ -1,26 +1,21 @@
-// Clicks, dialog buttons and standard error, for the tests of what the pane asks.
+// Clicks and dialog buttons, for the tests of what the pane asks.
 #include "PaneTesting.h"
 
 #include "MainLoop.h"
 #include "PageScript.h"
 #include "glibptr/GLibPtr.h"
-#include "rtl/ProgramName.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 namespace ProgramTests {
 
-void ClickWidgetAt(GtkWidget* widget, int x, int y) {
+void ClickWidgetAt(GtkWidget* widget, int x, int y, unsigned button) {
     int originX = 0;
     int originY = 0;
     gdk_window_get_origin(gtk_widget_get_window(widget), &originX, &originY);
@@ -32,8 +27,8 @@ void ClickWidgetAt(GtkWidget* widget, int x, int y) {
     }
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     XTestFakeMotionEvent(display, -1, originX + x, originY + y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
     XFlush(display);
 }
 
@@ -143,46 +138,6 @@ std::string DialogText(GtkWidget* widget) {
             &found);
     }
     return found;
-}
-
-StandardErrorCapture::StandardErrorCapture() {
-    std::fflush(stderr);
-    char name[] = "/tmp/pane-lines-XXXXXX";
-    const int file = mkstemp(name);
-    path_ = name;
-    saved_ = dup(STDERR_FILENO);
-    valid_ = file >= 0 && saved_ >= 0 && dup2(file, STDERR_FILENO) == STDERR_FILENO;
-    if (file >= 0) {
-        close(file);
-    }
-}
-
-StandardErrorCapture::~StandardErrorCapture() {
-    std::fflush(stderr);
-    if (saved_ >= 0) {
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    unlink(path_.c_str());
-}
-
-std::vector<std::string> StandardErrorCapture::ProgramLines() const {
-    std::ifstream file(path_);
-    const std::string prefix = Platform::ExecutableFileName() + ": ";
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind(prefix, 0) == 0) {
-            lines.push_back(line.substr(prefix.size()));
-        }
-    }
-    return lines;
-}
-
-std::string StandardErrorCapture::Everything() const {
-    std::ifstream file(path_);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 } // namespace ProgramTests

@@ -1,6 +1,6 @@
 // Driving what the pane puts before the user, from a test: clicks through the X server (which
-// the engine takes as the user's own, where a script's click is not), the buttons of the
-// pane's dialogs, and what the process writes to standard error.
+// the engine takes as the user's own, where a script's click is not) and the buttons of the
+// pane's dialogs.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -11,8 +11,9 @@
 
 namespace ProgramTests {
 
-// A click through the X server, as the user's mouse makes it, at a point of the widget.
-void ClickWidgetAt(GtkWidget* widget, int x, int y);
+// A press and release of a mouse button through the X server, as the user's mouse makes them,
+// at a point of the widget.
+void ClickWidgetAt(GtkWidget* widget, int x, int y, unsigned button = 1);
 
 // Clicks the middle of the page's element with that id, as the user does, until the page has
 // seen the click: a click that comes before the page is ready to take it (laid out, the
@@ -31,24 +32,5 @@ GtkWidget* DialogButton(GtkWidget* dialog, const char* label);
 bool PressDialogButton(GtkWidget* dialog, const char* label);
 // The text of the dialog's first label that has any.
 std::string DialogText(GtkWidget* dialog);
-
-// While it lives, what the process writes to its standard error goes to a file of its own.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture();
-    ~StandardErrorCapture();
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-    bool Valid() const { return valid_; }
-    // The lines written so far that begin with the program's name, without that name.
-    std::vector<std::string> ProgramLines() const;
-    std::string Everything() const;
-
-private:
-    std::string path_;
-    int saved_ = -1;
-    bool valid_ = false;
-};
 
 } // namespace ProgramTests
