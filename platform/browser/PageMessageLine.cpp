@@ -30,34 +30,58 @@ std::string_view LevelWord(const PageMessage& message) {
     return "";
 }
 
-// Where the message comes from: "page:5", "page", or another address with its line.
-std::string Location(std::string_view scheme, const PageMessage& message) {
+// Where a message or a frame comes from: "page:5", "page", or another address with its line.
+std::string Location(std::string_view scheme, const std::string& address, unsigned line) {
     // The engine names code with no address of its own (eval's) "undefined".
-    const bool noAddress = message.address.empty() || message.address == "undefined";
+    const bool noAddress = address.empty() || address == "undefined";
     if (noAddress) {
         return std::string(PageName);
     }
-    std::string location = DocumentLoadOf(message.address, scheme)
-                               ? std::string(PageName)
-                               : EscapedForLine(message.address);
-    if (message.line != 0) {
+    std::string location =
+        DocumentLoadOf(address, scheme) ? std::string(PageName) : EscapedForLine(address);
+    if (line != 0) {
         location += ':';
-        location += std::to_string(message.line);
+        location += std::to_string(line);
     }
     return location;
+}
+
+// A frame as the browsers' consoles write it: "at draw (page:12:5)", or "at page:3:1" for
+// code outside any named function.
+std::string FrameText(std::string_view scheme, const StackFrame& frame) {
+    std::string place = Location(scheme, frame.address, frame.line);
+    if (frame.line != 0 && frame.column != 0) {
+        place += ':';
+        place += std::to_string(frame.column);
+    }
+    if (frame.function.empty()) {
+        return "at " + place;
+    }
+    return "at " + EscapedForLine(MessageRelay::Text(frame.function)) + " (" + place + ")";
 }
 
 } // namespace
 
 std::string PageMessageLine(std::string_view program, std::string_view scheme,
                             const PageMessage& message) {
-    std::string line(program);
-    line += ": ";
-    line += Location(scheme, message);
-    line += ": ";
-    line += LevelWord(message);
-    line += EscapedForLine(MessageRelay::Text(message.text));
-    return line;
+    const std::string start = std::string(program) + ": " +
+                              Location(scheme, message.address, message.line) + ": " +
+                              std::string(2 * message.depth, ' ');
+    std::string lines = start;
+    lines += LevelWord(message);
+    lines += EscapedForLine(MessageRelay::Text(message.text));
+    for (const std::string& more : message.more) {
+        lines += '\n';
+        lines += start;
+        lines += EscapedForLine(MessageRelay::Text(more));
+    }
+    for (const StackFrame& frame : message.stack) {
+        lines += '\n';
+        lines += start;
+        lines += "  ";
+        lines += FrameText(scheme, frame);
+    }
+    return lines;
 }
 
 std::string DroppedMessagesLine(std::string_view program) {

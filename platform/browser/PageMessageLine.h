@@ -6,12 +6,15 @@
 //   htmlmemo: page:12: warning: check the input      console.warn (info:, error:, debug: alike)
 //   htmlmemo: page:3: hello                          console.log
 //   htmlmemo: about:blank:1: hello                   a message from another document
+//   htmlmemo: page:12: Trace: here                   console.trace, a frame a line after it
+//   htmlmemo: page:12:   at draw (page:12:5)
 //
 // "page" is the text box's page, whose line 1 is the text box's first line.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -26,6 +29,15 @@ enum class MessageSource {
 
 enum class MessageLevel { Info, Log, Warning, Error, Debug };
 
+// A call on the stack of a message (console.trace's, an uncaught exception's).
+struct StackFrame {
+    std::string function; // empty for code outside any named function
+    std::string address;
+    unsigned line = 0;
+    unsigned column = 0;
+    bool operator==(const StackFrame&) const = default;
+};
+
 struct PageMessage {
     MessageSource source = MessageSource::ConsoleApi;
     MessageLevel level = MessageLevel::Log;
@@ -34,18 +46,26 @@ struct PageMessage {
     unsigned line = 0;
     // The address of that document or script; empty where the engine names none.
     std::string address;
+    // How many console groups the message stands in: each indents its lines by two spaces.
+    unsigned depth = 0;
+    // The lines that follow the text (a table's rows), and then the stack, a frame a line.
+    std::vector<std::string> more;
+    std::vector<StackFrame> stack;
     bool operator==(const PageMessage&) const = default;
 };
 
 // The name a message from one of `scheme`'s document addresses goes by: the text box's page.
 inline constexpr std::string_view PageName = "page";
 
-// The line for `message`, without its line break, for the program named `program` whose
+// The lines for `message`, separated by line breaks and without a last one, for the program
+// named `program` whose
 // documents are served under `scheme`. A message from one of the scheme's document addresses
 // names the page; one with no address (code a page made itself, with eval, say) names the page
 // without a line; any other names its address. Control characters of the text and the
-// address are written as escapes (\n, \t, \x1b, \u009b), so every message is one line and
-// none reaches the terminal as a command; the text is cut as MessageRelay::Text cuts it.
+// address are written as escapes (\n, \t, \x1b, \u009b), so every line the page gave is one
+// line and none reaches the terminal as a command; each is cut as MessageRelay::Text cuts it.
+// The text's line carries the level's word; the further lines and the frames ("  at f
+// (page:3:5)", each named as a message's place is) carry the message's place alone.
 std::string PageMessageLine(std::string_view program, std::string_view scheme,
                             const PageMessage& message);
 

@@ -5,7 +5,9 @@
 target_sources(platform_browser PRIVATE
   webkit/Downloads.cpp
   webkit/EngineFiles.cpp
+  webkit/PageMessageParameters.cpp
   webkit/PageWindows.cpp
+  webkit/PaneTools.cpp
   webkit/PermissionRequests.cpp
   webkit/Sandbox.cpp
   webkit/ScriptDialogs.cpp
@@ -27,7 +29,8 @@ set(extension_folder ${CMAKE_INSTALL_LIBDIR}/htmlmemo/web-extensions)
 set(built_extensions ${CMAKE_CURRENT_BINARY_DIR}/web-extensions)
 
 add_library(platform_page_messages MODULE webkit/extension/PageMessagesExtension.cpp
-                                          MessageRelay.cpp)
+                                          webkit/extension/ConsoleHook.cpp
+                                          webkit/PageMessageParameters.cpp MessageRelay.cpp)
 set_target_properties(platform_page_messages PROPERTIES
   OUTPUT_NAME page-messages PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${built_extensions}
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

@@ -4,10 +4,11 @@
 
 namespace Platform {
 
-// A message: parameters (source, level, line, address, text), the first two the numbers of
-// MessageSource and MessageLevel.
+// A message: parameters (source, level, line, address, text, depth, more lines, stack), the
+// first two the numbers of MessageSource and MessageLevel, each frame of the stack (function,
+// address, line, column); as PageMessage holds them.
 inline constexpr const char* PageMessageName = "page-message";
-inline constexpr const char* PageMessageType = "(uuuss)";
+inline constexpr const char* PageMessageType = "(uuussuasa(ssuu))";
 // Messages are being left out from now on (MessageRelay); no parameters.
 inline constexpr const char* MessagesDroppedName = "page-messages-dropped";
 

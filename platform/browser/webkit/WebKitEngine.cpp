@@ -3,6 +3,7 @@
 #include "browser/webkit/Downloads.h"
 #include "browser/webkit/EngineFiles.h"
 #include "browser/webkit/PageMessageWire.h"
+#include "browser/webkit/PageMessageParameters.h"
 #include "browser/webkit/Sandbox.h"
 #include "browser/webkit/StandardError.h"
 #include "browser/webkit/StreamInputStream.h"
@@ -192,6 +193,7 @@ WebKitEngine::WebKitEngine()
     g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated),
                      this);
     ConnectPageView(view_.get());
+    tools_ = std::make_unique<PaneTools>(view_.get());
     Engines()[view_.get()] = this;
 }
 
@@ -210,6 +212,7 @@ WebKitEngine::~WebKitEngine() {
                           static_cast<gpointer>(&permissions_), static_cast<gpointer>(&windows_)}) {
         g_signal_handlers_disconnect_by_data(view_.get(), data);
     }
+    tools_.reset();
     Deactivate();
     // Destroying the view ends its web process; the last reference then frees it.
     gtk_widget_destroy(GTK_WIDGET(view_.get()));
@@ -471,24 +474,7 @@ gboolean WebKitEngine::OnUserMessage(WebKitWebView*, WebKitUserMessage* message,
         !g_variant_is_of_type(parameters, G_VARIANT_TYPE(PageMessageType))) {
         return FALSE;
     }
-    guint32 source = 0;
-    guint32 level = 0;
-    guint32 line = 0;
-    const char* address = nullptr;
-    const char* text = nullptr;
-    // The two texts stay the parameters'.
-    g_variant_get(parameters, "(uuu&s&s)", &source, &level, &line, &address, &text);
-    PageMessage page;
-    page.source = source <= static_cast<guint32>(MessageSource::Other)
-                      ? static_cast<MessageSource>(source)
-                      : MessageSource::Other;
-    page.level = level <= static_cast<guint32>(MessageLevel::Debug)
-                     ? static_cast<MessageLevel>(level)
-                     : MessageLevel::Log;
-    page.line = line;
-    page.address = address;
-    page.text = text;
-    engine->Run(Engine::MessageSent{std::move(page)});
+    engine->Run(Engine::MessageSent{PageMessageOf(parameters)});
     return TRUE;
 }
 

@@ -7,10 +7,13 @@
 #include "browser/webkit/PageWindows.h"
 #include "browser/webkit/PermissionRequests.h"
 #include "browser/webkit/ScriptDialogs.h"
+#include "browser/webkit/PaneTools.h"
 #include "com/InterfacePtr.h"
 #include "glibptr/GLibPtr.h"
 
 #include <webkit2/webkit2.h>
+
+#include <memory>
 
 namespace Platform {
 
@@ -44,6 +47,8 @@ public:
     void LoadDocument(IStream* stream) override;
 
     WebKitWebView* WebView() const { return view_.get(); }
+    // The find box, print, reload and zoom of the pane.
+    PaneTools& Tools() { return *tools_; }
     // Navigations and document loads started so far, for tests of the platform.
     unsigned long NavigationsStarted() const { return state_.navigations; }
     unsigned DocumentLoadsStarted() const { return state_.document; }
@@ -106,6 +111,7 @@ private:
     ScriptDialogs dialogs_;
     PermissionRequests permissions_;
     PageWindows windows_;
+    std::unique_ptr<PaneTools> tools_;
 };
 
 } // namespace Platform

@@ -36,7 +36,7 @@ void PrintTo(const LineCase& c, std::ostream* out) {
 
 PageMessage Message(MessageSource source, MessageLevel level, std::string text, unsigned line,
                     std::string address) {
-    return PageMessage{source, level, std::move(text), line, std::move(address)};
+    return PageMessage{source, level, std::move(text), line, std::move(address), 0, {}, {}};
 }
 
 std::vector<LineCase> Lines() {
@@ -106,6 +106,58 @@ std::vector<LineCase> Lines() {
          "htmlmemo: page:1: a\\xffb\\xc3c\\xe2\\x82d\\xed\\xa0\\x80e\\xc0\\xaf"},
     };
 }
+
+// A message of several lines: a table's rows, a stack, a console group's indentation.
+PageMessage WithLines(PageMessage message, unsigned depth, std::vector<std::string> more,
+                  std::vector<Platform::StackFrame> stack) {
+    message.depth = depth;
+    message.more = std::move(more);
+    message.stack = std::move(stack);
+    return message;
+}
+
+std::vector<LineCase> MessagesOfSeveralLines() {
+    const auto api = MessageSource::ConsoleApi;
+    const std::string page = Scheme + ":///3";
+    const PageMessage log = Message(api, MessageLevel::Log, "x", 4, page);
+    const PageMessage warn = Message(api, MessageLevel::Warning, "w", 4, page);
+    return {
+        {"InAGroup", WithLines(log, 1, {}, {}), "htmlmemo: page:4:   x"},
+        // The indentation stands before the level's word.
+        {"WarningInTwoGroups", WithLines(warn, 2, {}, {}), "htmlmemo: page:4:     warning: w"},
+        // Further lines name the place, without the level's word.
+        {"FurtherLines", WithLines(warn, 0, {"a | b", "1 | 2"}, {}),
+         "htmlmemo: page:4: warning: w\nhtmlmemo: page:4: a | b\nhtmlmemo: page:4: 1 | 2"},
+        {"FurtherLinesInAGroup", WithLines(log, 1, {"row"}, {}),
+         "htmlmemo: page:4:   x\nhtmlmemo: page:4:   row"},
+        // A frame names its own place as a message does: the page, another document, none.
+        {"Stack",
+         WithLines(log, 0, {},
+               {{"draw", page, 12, 5}, {"", page, 20, 1}, {"f", "about:srcdoc", 2, 3},
+                {"g", "", 0, 0}}),
+         "htmlmemo: page:4: x\nhtmlmemo: page:4:   at draw (page:12:5)\n"
+         "htmlmemo: page:4:   at page:20:1\nhtmlmemo: page:4:   at f (about:srcdoc:2:3)\n"
+         "htmlmemo: page:4:   at g (page)"},
+        {"StackAfterRowsInAGroup", WithLines(log, 1, {"r"}, {{"h", page, 1, 2}}),
+         "htmlmemo: page:4:   x\nhtmlmemo: page:4:   r\nhtmlmemo: page:4:     at h (page:1:2)"},
+        // Every line the page gave stays one line, its function's name too.
+        {"ControlsInFurtherLinesAndFrames",
+         WithLines(log, 0, {"a\nb"}, {{"f\nhtmlmemo: forged", page, 1, 1}}),
+         "htmlmemo: page:4: x\nhtmlmemo: page:4: a\\nb\n"
+         "htmlmemo: page:4:   at f\\nhtmlmemo: forged (page:1:1)"},
+    };
+}
+
+class MessageOfSeveralLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(MessageOfSeveralLines, GivesALineForEachOfItsLinesAndFrames) {
+    EXPECT_EQ(Platform::PageMessageLine("htmlmemo", Scheme, GetParam().message), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MessageOfSeveralLines, testing::ValuesIn(MessagesOfSeveralLines()),
+                         [](const testing::TestParamInfo<LineCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 class MessageLine : public testing::TestWithParam<LineCase> {};
 

@@ -1,20 +1,25 @@
 // The program's extension of the engine's web process: it hands the messages a page sends to
 // the engine's console (console.log and its like, uncaught exceptions, syntax errors, refused
-// loads) on to the view, as the relay's rules allow (MessageRelay). It only listens: it adds
-// nothing to the page and changes nothing in it.
+// loads) on to the view, as the relay's rules allow (MessageRelay). It changes nothing that
+// the page can see.
 //
-// The engine reports these messages through the page's console-message-sent signal, which
-// the engine marks as deprecated but still sends in this version; the engine's UI process
-// offers no other way to them. It sends them only for views whose website data is not
-// ephemeral.
+// The calls of the page's console come from the console script (ConsoleScript.h), which
+// takes their arguments where the page made them. The engine's own messages (uncaught
+// exceptions, syntax errors, refused loads) come through the page's console-message-sent
+// signal, which the engine marks as deprecated but still sends in this version; the engine's
+// UI process offers no other way to them. It sends them only for views whose website data is
+// not ephemeral. The signal also carries the console's calls, but with their first argument
+// alone: those the script has handed on are left out, and only one the script did not see
+// (in a frame it could not run in) comes this way. A worker's console reaches neither.
 #include "browser/MessageRelay.h"
 #include "browser/PageMessageLine.h"
 #include "browser/webkit/PageMessageWire.h"
+#include "browser/webkit/PageMessageParameters.h"
+#include "ConsoleHook.h"
 #include "glibptr/GLibPtr.h"
 
 #include <webkit2/webkit-web-extension.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -22,9 +27,6 @@ namespace {
 using Platform::MessageLevel;
 using Platform::MessageRelay;
 using Platform::MessageSource;
-
-// One budget for the process: the engine gives each view a web process of its own.
-MessageRelay::State relay;
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
@@ -67,29 +69,23 @@ std::string ValidText(const char* text) {
 }
 
 void OnConsoleMessage(WebKitWebPage* page, WebKitConsoleMessage* message, gpointer) {
-    const MessageRelay::Step step =
-        MessageRelay::Next(relay, std::chrono::microseconds(g_get_monotonic_time()));
-    relay = step.state;
-    if (step.verdict == MessageRelay::Verdict::Drop) {
+    Platform::PageMessage sent;
+    sent.source = SourceOf(message);
+    if ((sent.source == MessageSource::ConsoleApi && Platform::InConsoleCall()) ||
+        !Platform::AdmitMessage(page)) {
         return;
     }
-    if (step.verdict == MessageRelay::Verdict::DropAndSaySo) {
-        webkit_web_page_send_message_to_view(
-            page, webkit_user_message_new(Platform::MessagesDroppedName, nullptr), nullptr,
-            nullptr, nullptr);
-        return;
+    sent.level = LevelOf(message);
+    sent.line = webkit_console_message_get_line(message);
+    sent.text = MessageRelay::Text(ValidText(webkit_console_message_get_text(message)));
+    sent.address = MessageRelay::Text(ValidText(webkit_console_message_get_source_id(message)));
+    if (sent.source == MessageSource::JavaScript) {
+        sent.stack = Platform::StashedStack(page, sent.line);
     }
-    const std::string text = MessageRelay::Text(ValidText(webkit_console_message_get_text(message)));
-    const std::string address =
-        MessageRelay::Text(ValidText(webkit_console_message_get_source_id(message)));
-    GVariant* parameters = g_variant_new(
-        Platform::PageMessageType, static_cast<guint32>(SourceOf(message)),
-        static_cast<guint32>(LevelOf(message)), webkit_console_message_get_line(message),
-        address.c_str(), text.c_str());
     // The message is floating, and the call takes it.
     webkit_web_page_send_message_to_view(
-        page, webkit_user_message_new(Platform::PageMessageName, parameters), nullptr, nullptr,
-        nullptr);
+        page, webkit_user_message_new(Platform::PageMessageName, Platform::ParametersOf(sent)),
+        nullptr, nullptr, nullptr);
 }
 
 G_GNUC_END_IGNORE_DEPRECATIONS
@@ -98,8 +94,17 @@ void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
     g_signal_connect(page, "console-message-sent", G_CALLBACK(OnConsoleMessage), nullptr);
 }
 
+void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame,
+                           gpointer) {
+    Platform::HookConsole(world, page, frame);
+}
+
 } // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+    Platform::SetExtension(extension);
     g_signal_connect(extension, "page-created", G_CALLBACK(OnPageCreated), nullptr);
+    // The page's own world: the script must see the console the page's scripts call.
+    g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
+                     G_CALLBACK(OnWindowObjectCleared), nullptr);
 }
