@@ -57,9 +57,10 @@ test     valgrind gdb
          | memory checking of the display-free tests; stacks of a program a test finds stuck
 test     locales
          | the code pages the tests switch between (LOCALES, below)
-test     x11-xserver-utils xclip libxtst-dev
+test     x11-xserver-utils xclip libxtst-dev libx11-dev
          | the desktop's pixels per inch on a virtual display (xrdb), the message boxes'
-         | copied text, and the X test extension that the GUI tests type and click through
+         | copied text, and the X test extension that the GUI tests type and click through;
+         | the end-to-end driver speaks the X protocol through Xlib and that extension
 test     desktop-file-utils appstream lintian man-db
          | the checks of the installed desktop files, of the manual page and of the package
 test     weston xwayland

@@ -26,8 +26,8 @@ if [ -z "${HTMLMEMO_THROWAWAY_ROOT:-}" ]; then
   exit "$status"
 fi
 
-PROGRAM=htmlmemo # what lib.sh's messages name; the program starts below, in the root
-source "$source_dir/tests/e2e/lib.sh"
+PROGRAM=htmlmemo # what desktop.sh's messages name; the program starts below, in the root
+source "$source_dir/tests/package/desktop.sh"
 
 # What this system's own dpkg says of htmlmemo, which the test must not change.
 system_status=$(dpkg-query -W -f='${Status}' htmlmemo 2>/dev/null || true)

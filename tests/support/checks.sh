@@ -7,17 +7,11 @@ trap 'exit 1' USR1
 
 # fail MESSAGE: ends the test. Inside a command substitution or a pipeline, exit alone would
 # end only that subshell, and its caller could take the silence for an answer ("no window",
-# "no difference"); so the test's own shell is ended too, and every subshell between.
+# "no difference"); so the test's own shell is asked to end too, which it does as soon as the
+# command it runs has ended.
 fail() {
   echo "FAIL: $*" >&2
-  if [ "$BASHPID" != "$$" ]; then
-    local pid=$BASHPID subshells=()
-    while pid=$(awk '{ print $4 }' "/proc/$pid/stat" 2>/dev/null) && [ -n "$pid" ] &&
-      [ "$pid" != "$$" ] && [ "$pid" -gt 1 ]; do
-      subshells+=("$pid")
-    done
-    kill -USR1 "$$" "${subshells[@]}" 2>/dev/null
-  fi
+  [ "$BASHPID" = "$$" ] || kill -USR1 "$$" 2>/dev/null
   exit 1
 }
 

@@ -25,25 +25,63 @@ done
 [ $# -gt 0 ] || { echo "with-xvfb: no command given" >&2; exit 2; }
 
 fifo_dir=$(mktemp -d)
-mkfifo "$fifo_dir/display"
-# -noreset: the server would otherwise reset, and forget the resources, whenever its last
-# client (xrdb, below) disconnects.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "${dpi:-96}" -noreset -nolisten tcp \
-  3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
+xvfb_pid=
 wm_pid=
+
+# ended_within SECONDS PID: waits until the process has ended and is reaped, or the time is up;
+# true when it has ended. A timer of its own bounds the wait, which wait -n ends at the first
+# of the two to finish.
+ended_within() {
+  local timer
+  sleep "$1" &
+  timer=$!
+  wait -n "$2" "$timer" 2>/dev/null || true
+  kill "$timer" 2>/dev/null || true
+  wait "$timer" 2>/dev/null || true
+  ! kill -0 "$2" 2>/dev/null
+}
+# stop PID: ends the process, and waits for it a short grace at most: an X server or window
+# manager that does not end on SIGTERM (seen on a loaded machine, which left a finished test
+# waiting here for nine minutes) is killed, and a process that ignores even that is left to
+# the system rather than waited for without bound.
+stop() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  ended_within 3 "$pid" && return 0
+  kill -KILL "$pid" 2>/dev/null || true
+  ended_within 3 "$pid" || echo "with-xvfb: process $pid did not end even when killed" >&2
+}
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop "$wm_pid"
+  stop "$xvfb_pid"
   rm -rf "$fifo_dir"
 }
 trap cleanup EXIT
 
-if ! read -r -t 30 number <"$fifo_dir/display"; then
-  echo "with-xvfb: Xvfb did not start:" >&2
+# On a loaded machine a server now and then fails to start, or starts without ever giving its
+# display number; each start gets a bounded wait, and a server that failed three times fails
+# the run with its log.
+number=
+for attempt in 1 2 3; do
+  rm -f "$fifo_dir/display"
+  mkfifo "$fifo_dir/display"
+  # -noreset: the server would otherwise reset, and forget the resources, whenever its last
+  # client (xrdb, below) disconnects.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "${dpi:-96}" -noreset -nolisten tcp \
+    3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  # A server that ends before it writes closes the pipe, and the read ends at once.
+  if read -r -t 30 number <"$fifo_dir/display" && [[ $number =~ ^[0-9]+$ ]]; then
+    break
+  fi
+  number=
+  echo "with-xvfb: Xvfb did not start (attempt $attempt):" >&2
+  stop "$xvfb_pid"
+  xvfb_pid=
   cat "$fifo_dir/xvfb.log" >&2
-  exit 1
-fi
+done
+[ -n "$number" ] || exit 1
 export DISPLAY=":$number"
 # No session bus here; keep the toolkit from looking for one or for accessibility services.
 export NO_AT_BRIDGE=1
@@ -73,7 +111,7 @@ if [ "$wm" = 1 ]; then
     wm_announced && break
     echo "with-xvfb: the window manager did not start (attempt $attempt):" >&2
     cat "$fifo_dir/wm.log" >&2
-    kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    stop "$wm_pid"
     wm_pid=
   done
 fi

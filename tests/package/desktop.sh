@@ -1,6 +1,8 @@
-# Shared steps of the end-to-end tests: they start the built program on the virtual display
-# that with-xvfb.sh provides (with a window manager), drive it with xdotool and wmctrl, and
-# look at it through screenshots. Sourced by each test; PROGRAM names the executable.
+# The steps by which the package test drives the installed program in its throwaway root, on
+# the virtual display that with-xvfb.sh provides (with a window manager): it finds the window,
+# clicks and types with xdotool, closes it with wmctrl, and looks at it through screenshots.
+# The end-to-end suite (tests/e2e) drives the built program through its own driver instead;
+# this stays shell because the program runs inside the root that this script makes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
@@ -30,12 +32,6 @@ finish() {
   fi
   rm -rf "$WORK"
   exit "$status"
-}
-
-# start_program [VAR=value ...]: starts the program in the background with extra environment.
-start_program() {
-  env "$@" COM_TRACE_FILE="$WORK/com-trace" "$PROGRAM" >"$WORK/program.log" 2>&1 &
-  PROGRAM_PID=$!
 }
 
 # wait_exit [SECONDS]: waits for the program to end and sets EXIT_STATUS to its exit code.
@@ -111,55 +107,6 @@ find_window() {
   fail "no window titled '$title'"
 }
 
-# frame_geometry ID: prints "x y width height" of the window's frame as the window manager
-# placed it (xdotool's own geometry counts the frame twice, so xwininfo gives the position).
-frame_geometry() {
-  local id=$1 left right top bottom x y width height
-  read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS |
-    sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \2 \3 \4/p')
-  x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
-  width=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')
-  height=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
-  echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
-}
-
-# at_stored_place ID: true when the window is shown at its stored place and size, neither
-# maximised nor minimised. Each part reads the whole answer before matching it: grep -q would
-# leave the pipe early, which pipefail counts as a failure.
-at_stored_place() {
-  local state x y width height
-  state=$(xprop -id "$1" _NET_WM_STATE)
-  [[ $state != *MAXIMIZED* && $state != *HIDDEN* && $state != *FULLSCREEN* ]] || return 1
-  [[ $(xprop -id "$1" WM_STATE) == *Normal* ]] || return 1
-  [[ $(xwininfo -id "$1") == *IsViewable* ]] || return 1
-  read -r x y width height < <(frame_geometry "$1")
-  [ "$x $y $width $height" = "192 107 544 375" ]
-}
-
-# describe_window ID: the window's frame and states, for a failure message.
-describe_window() {
-  echo "frame $(frame_geometry "$1"), $(xprop -id "$1" _NET_WM_STATE)," \
-    "$(xprop -id "$1" WM_STATE | grep state:)," \
-    "$(xwininfo -id "$1" | grep 'Map State')"
-}
-
-# user_folders ROOT MODE: makes ROOT/home and ROOT/tmp, and sets USER_FOLDERS to the environment
-# that gives the program those as its home and temporary folder. MODE "defaults" leaves the XDG
-# folders unset, so they lie under HOME and the runtime folder is the cache folder; "named"
-# names each of them, the runtime folder ROOT/runtime (made, 0700) and the others under home.
-user_folders() {
-  local root=$1 mode=$2
-  mkdir -p "$root/home" "$root/tmp"
-  USER_FOLDERS=(-u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR
-                HOME="$root/home" TMPDIR="$root/tmp")
-  if [ "$mode" = named ]; then
-    mkdir -m 700 "$root/runtime"
-    USER_FOLDERS+=(XDG_RUNTIME_DIR="$root/runtime" XDG_CACHE_HOME="$root/home/cache"
-                   XDG_DATA_HOME="$root/home/data" XDG_CONFIG_HOME="$root/home/config")
-  fi
-}
-
 # viewable ID: whether the window is mapped and all its ancestors are; a window xwininfo can't
 # look at fails the test, rather than reading as one not shown.
 viewable() {
@@ -178,37 +125,9 @@ screenshot() {
     fail "no screenshot of window $1: $(cat "$WORK/import.err")"
 }
 
-# activate_window ID: gives the window the focus, as a click on it would, and fails the test
-# when it never gets it. Keys go to the window that has the focus; on a busy machine the window
-# manager may take a while to hand it over.
-activate_window() {
-  for _ in $(seq 1 50); do
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "the window never got the focus"
-}
-
 # click ID X Y: a left click at client coordinates of the window.
 click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
-}
-
-# copy_message_box ID FILE: saves the caption and text of a message box, copied the way the
-# system's message boxes copy themselves on Ctrl+C.
-copy_message_box() {
-  local id=$1 file=$2
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  for _ in $(seq 1 20); do
-    xdotool windowactivate --sync "$id" 2>/dev/null || true
-    xdotool key ctrl+c
-    sleep 0.2
-    if xclip -selection clipboard -o >"$file" 2>/dev/null && [ -s "$file" ]; then
-      return 0
-    fi
-  done
-  fail "nothing was copied from the message box"
 }
 
 # region_of WINDOW_SHOT CROP OUT: cuts the region (WxH+X+Y, in client coordinates) out of a
@@ -220,12 +139,6 @@ region_of() {
 # white_share FILE: the share of (nearly) white pixels in an image, 0 to 1.
 white_share() {
   measured convert "$1" -colorspace Gray -threshold 97% -format "%[fx:mean]" info:
-}
-
-# colour_share FILE COLOUR: the share of pixels close to the colour, 0 to 1.
-colour_share() {
-  measured convert "$1" -fuzz 15% -fill black +opaque "$2" -fill white -opaque "$2" \
-    -colorspace Gray -format "%[fx:mean]" info:
 }
 
 # Where the window's controls are at 96 pixels per inch, in client coordinates: the pane, the
@@ -257,64 +170,12 @@ clock_page_drawn() {
     below 0.2 "$(white_share_of "$1" $CLOCK_LABEL_ON)"
 }
 
-# until_page_shows WINDOW COMMAND...: runs COMMAND (a click on the button, a key) until the
-# pane shows the clock page, looking for it after each press, and leaves the last screenshot
-# in $WORK/window.png; false when the page never comes. The first press only starts the pane's
-# first navigation; pressing on until the page shows is what a user does.
-until_page_shows() {
-  local window=$1 deadline
-  shift
-  for _ in $(seq 1 20); do
-    "$@"
-    deadline=$((SECONDS + 3))
-    while [ $SECONDS -lt $deadline ]; do
-      screenshot "$window" "$WORK/window.png"
-      clock_page_drawn "$WORK/window.png" && return 0
-      sleep 0.2
-    done
-  done
-  return 1
-}
-
-# pane_colour_share WINDOW COLOUR MINIMUM TRIES: looks at the pane at $PANE every half second
-# until the colour covers more than MINIMUM of it, at most TRIES times, and prints the share
-# last seen; the last screenshot stays in $WORK/window.png.
-pane_colour_share() {
-  local share=0
-  for _ in $(seq 1 "$4"); do
-    screenshot "$1" "$WORK/window.png"
-    region_of "$WORK/window.png" $PANE "$WORK/pane.png"
-    share=$(colour_share "$WORK/pane.png" "$2")
-    below "$3" "$share" && break
-    sleep 0.5
-  done
-  echo "$share"
-}
-
 # keep_screenshot FILE NAME: copies a screenshot to E2E_SCREENSHOTS, when that is set.
 keep_screenshot() {
   if [ -n "${E2E_SCREENSHOTS:-}" ]; then
     mkdir -p "$E2E_SCREENSHOTS"
     cp "$1" "$E2E_SCREENSHOTS/$2"
   fi
-}
-
-# holds SECONDS COMMAND...: waits until the command succeeds five times in a row, a tenth of a
-# second apart, for at most SECONDS. A window manager may map a window before it applies the
-# state the window asked for, so one success alone may not last.
-holds() {
-  local deadline=$((SECONDS + $1)) streak=0
-  shift
-  while [ $SECONDS -lt $deadline ]; do
-    if "$@"; then
-      streak=$((streak + 1))
-      [ $streak -ge 5 ] && return 0
-    else
-      streak=0
-    fi
-    sleep 0.1
-  done
-  return 1
 }
 
 # within SECONDS COMMAND...: looks every tenth of a second until the command succeeds; false when
