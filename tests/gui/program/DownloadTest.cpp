@@ -280,12 +280,14 @@ const StartCase BlobLink{
         "a.href = window.URL.createObjectURL(new Blob(['" +
         Payload + "'])); document.body.appendChild(a); a.click()\">go</button>",
     false, "blob-file.bin"};
+// A page of a type the engine can't show, at a Blob address: engines refuse a page to go to a
+// data: address, some silently. The engine suggests no name for it, so the safe one is offered.
 const StartCase NotShown{
     "APageTheEngineCantShow",
     "<body><button id=b style='" + Box +
-        "' onclick=\"location.href = 'data:application/x-htmlmemo-test;base64," + PayloadBase64() +
-        "'\">go</button>",
-    false, "x-htmlmemo-test;base64," + PayloadBase64()};
+        "' onclick=\"var u = window.URL.createObjectURL(new Blob(['" + Payload +
+        "'], {type: 'application/x-htmlmemo-test'})); location.href = u;\">go</button>",
+    false, "download"};
 
 class Downloads : public WithRealBrowser {
 protected:
@@ -367,10 +369,11 @@ TEST_P(EachStart, SaveWritesTheBytesWhereTheUserChose) {
     ShowPage(GetParam().page);
     const Folders before = Look();
     ASSERT_TRUE(Start(GetParam())) << "no save dialog\n" << Lines(capture.ProgramLines());
-    ExpectTheSaveDialog(GetParam().offered);
+    const std::string& offered = GetParam().offered;
+    ExpectTheSaveDialog(offered);
     const std::string chosen = folders.Downloads() + "/chosen " + GetParam().name + ".txt";
     AnswerDialog(Answer::Save, "chosen " + std::string(GetParam().name) + ".txt");
-    const std::string line = "download \"" + GetParam().offered + "\" saved to " + chosen;
+    const std::string line = "download \"" + offered + "\" saved to " + chosen;
     EXPECT_TRUE(PumpUntil([&] { return HasLine(capture, line); }, 20s))
         << "no line \"" << line << "\" in\n"
         << Lines(capture.ProgramLines());
@@ -392,9 +395,10 @@ TEST_P(EachStart, CancelWritesNothingAnywhere) {
     ShowPage(GetParam().page);
     const Folders before = Look();
     ASSERT_TRUE(Start(GetParam())) << "no save dialog\n" << Lines(capture.ProgramLines());
-    ExpectTheSaveDialog(GetParam().offered);
+    const std::string& offered = GetParam().offered;
+    ExpectTheSaveDialog(offered);
     AnswerDialog(Answer::Cancel);
-    const std::string line = "download \"" + GetParam().offered + "\" cancelled";
+    const std::string line = "download \"" + offered + "\" cancelled";
     EXPECT_TRUE(PumpUntil([&] { return HasLine(capture, line); }, 20s))
         << "no line \"" << line << "\" in\n"
         << Lines(capture.ProgramLines());
