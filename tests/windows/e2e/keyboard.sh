@@ -41,8 +41,10 @@ grep -A1 '^UIActivate ' "$log" | grep -q '^SetActiveObject' ||
   fail "the control took its user interface without the frame's active object"
 # A character typed into the page reaches the control's window, a Unicode one, whole, though
 # the ANSI code page lacks it. (xdotool types a character missing from the keyboard's map by
-# remapping a key, and the first such press may get lost: it types the character twice.)
-xdotool type --delay 100 $'\u4e2d\u4e2d'
+# remapping a key, and the first such press may get lost: it types the character twice. The
+# character goes as its UTF-8 bytes, read as such whatever the test's locale: bash writes
+# \u4e2d out as text where the locale's charset is no UTF-8.)
+LC_ALL=C.UTF-8 xdotool type --delay 100 $'\xe4\xb8\xad\xe4\xb8\xad'
 wait_log '^Char U\+' 1 "$log" "the typed character did not reach the page"
 chars=$(grep '^Char U+' "$log" | sort -u)
 [ "$chars" = 'Char U+4E2D' ] || fail "the typed character reached the page as $(tr '\n' , <<<"$chars")"
