@@ -3,11 +3,20 @@
 #include "kernel/CodePages.h"
 #include "vcl/SignalGuard.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/EditHistory.h"
 #include "vcl/gtk/GtkControl.h"
+#include "vcl/gtk/PasteOrder.h"
 #include "vcl/gtk/TextBuffer.h"
 
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+#include <gtkmm/separatormenuitem.h>
 #include <gtkmm/stylecontext.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace Platform {
 
@@ -30,6 +39,13 @@ void InstallMemoStyle(const Glib::RefPtr<Gdk::Screen>& screen) {
 }
 
 // The memo's widget is a scroller around the text view; the view takes the focus.
+//
+// The text view keeps no undo of its own, so the window records each change of its buffer in
+// an EditHistory, which decides the steps; Undo and Redo carry out the changes it answers.
+// A paste is fetched here rather than by the view: the clipboard's bytes are made into text
+// even where they are not well-formed UTF-8 (which the view's own paste refuses whole), and
+// the paste is known to be on its way until it lands, so that a click waits for it
+// (PasteOrder).
 class GtkMemoWindow final : public GtkControl<MemoWindow> {
 public:
     GtkMemoWindow() : GtkControl(scroller_) {
@@ -42,12 +58,52 @@ public:
         view_.get_style_context()->add_class("vcl-memo");
         view_.show();
         InstallMemoStyle(view_.get_screen());
-        view_.get_buffer()->signal_changed().connect([this] { Guarded([this] { ++version_; }); });
+        GtkTextBuffer* buffer = Buffer();
+        g_signal_connect(buffer, "changed", G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                             Guarded([self] { ++static_cast<GtkMemoWindow*>(self)->version_; });
+                         }),
+                         this);
+        g_signal_connect(buffer, "insert-text", G_CALLBACK(&GtkMemoWindow::OnInsert), this);
+        g_signal_connect(buffer, "delete-range", G_CALLBACK(&GtkMemoWindow::OnDelete), this);
+        g_signal_connect(buffer, "begin-user-action",
+                         G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                             static_cast<GtkMemoWindow*>(self)->BeginAction();
+                         }),
+                         this);
+        g_signal_connect(buffer, "end-user-action", G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                             static_cast<GtkMemoWindow*>(self)->EndAction();
+                         }),
+                         this);
+        view_.signal_key_press_event().connect(
+            [this](GdkEventKey* key) { return Guarded(false, [&] { return OnKey(*key); }); },
+            false);
+        view_.signal_populate_popup().connect(
+            [this](Gtk::Widget* popup) { Guarded([&] { AddUndoItems(popup); }); });
+        GtkTextView* view = view_.gobj();
+        g_signal_connect(view, "paste-clipboard", G_CALLBACK(+[](GtkTextView* view, gpointer self) {
+                             g_signal_stop_emission_by_name(view, "paste-clipboard");
+                             Guarded([self] { static_cast<GtkMemoWindow*>(self)->FetchPaste(); });
+                         }),
+                         this);
+        g_signal_connect(view, "cut-clipboard", G_CALLBACK(+[](GtkTextView*, gpointer self) {
+                             static_cast<GtkMemoWindow*>(self)->source_ = EditSource::Cut;
+                         }),
+                         this);
+        g_signal_connect_after(view, "cut-clipboard", G_CALLBACK(+[](GtkTextView*, gpointer self) {
+                                   static_cast<GtkMemoWindow*>(self)->source_.reset();
+                               }),
+                               this);
+    }
+
+    ~GtkMemoWindow() override {
+        *alive_ = nullptr;
+        g_signal_handlers_disconnect_by_data(Buffer(), this);
+        g_signal_handlers_disconnect_by_data(view_.gobj(), this);
     }
 
     AnsiString GetText() const override {
         // Straight from the toolkit's own copy: its C++ wrapper would copy the text once more.
-        GtkTextBuffer* buffer = gtk_text_view_get_buffer(const_cast<GtkTextView*>(view_.gobj()));
+        GtkTextBuffer* buffer = Buffer();
         GtkTextIter start;
         GtkTextIter end;
         gtk_text_buffer_get_bounds(buffer, &start, &end);
@@ -56,12 +112,17 @@ public:
     }
 
     void SetText(const AnsiString& text) override {
-        view_.get_buffer()->set_text(NarrowToBuffer(text.str()));
+        const ProgramChange change(*this);
+        const std::string utf8 = NarrowToBuffer(text.str());
+        gtk_text_buffer_set_text(Buffer(), utf8.data(), static_cast<int>(utf8.size()));
     }
 
     void AppendText(const AnsiString& text) override {
-        Glib::RefPtr<Gtk::TextBuffer> buffer = view_.get_buffer();
-        buffer->insert(buffer->end(), NarrowToBuffer(text.str()));
+        const ProgramChange change(*this);
+        const std::string utf8 = NarrowToBuffer(text.str());
+        GtkTextIter end;
+        gtk_text_buffer_get_end_iter(Buffer(), &end);
+        gtk_text_buffer_insert(Buffer(), &end, utf8.data(), static_cast<int>(utf8.size()));
     }
 
     unsigned long TextVersion() const override { return version_; }
@@ -79,6 +140,8 @@ public:
     bool GetReadOnly() const override { return !view_.get_editable(); }
     void SetReadOnly(bool readOnly) override { view_.set_editable(!readOnly); }
 
+    void KeepAsStartingText() override { history_ = EditHistory{}; }
+
     Gtk::ScrolledWindow scroller_;
     Gtk::TextView view_;
 
@@ -86,10 +149,220 @@ protected:
     Gtk::Widget& FocusWidget() override { return view_; }
 
 private:
+    // The program's setting of the text: its changes are one step of their own.
+    class ProgramChange {
+    public:
+        explicit ProgramChange(GtkMemoWindow& window) : window_(window) {
+            window_.source_ = EditSource::Program;
+            window_.BeginAction();
+        }
+        ~ProgramChange() {
+            window_.EndAction();
+            window_.source_.reset();
+        }
+        ProgramChange(const ProgramChange&) = delete;
+        ProgramChange& operator=(const ProgramChange&) = delete;
+
+    private:
+        GtkMemoWindow& window_;
+    };
+
+    GtkTextBuffer* Buffer() const {
+        return gtk_text_view_get_buffer(const_cast<GtkTextView*>(view_.gobj()));
+    }
+
+    void BeginAction() {
+        if (actionDepth_++ == 0) {
+            actionChanged_ = false;
+        }
+    }
+    void EndAction() {
+        if (actionDepth_ > 0) {
+            --actionDepth_;
+        }
+    }
+
+    void Record(TextChange change, EditSource typed) {
+        if (replaying_) {
+            return;
+        }
+        const bool sameAction = actionDepth_ > 0 && actionChanged_;
+        actionChanged_ = true;
+        history_ = Recorded(std::move(history_), std::move(change), source_.value_or(typed),
+                            sameAction);
+    }
+
+    static void OnInsert(GtkTextBuffer*, GtkTextIter* at, gchar* text, gint length,
+                         gpointer self) {
+        auto& window = *static_cast<GtkMemoWindow*>(self);
+        Guarded([&] {
+            window.Record(TextChange{gtk_text_iter_get_offset(at), "",
+                                     std::string(text, static_cast<std::size_t>(length))},
+                          EditSource::Typing);
+        });
+    }
+
+    static void OnDelete(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer self) {
+        auto& window = *static_cast<GtkMemoWindow*>(self);
+        Guarded([&] {
+            if (window.replaying_) {
+                return;
+            }
+            const GCharPtr removed(gtk_text_iter_get_slice(start, end));
+            window.Record(TextChange{std::min(gtk_text_iter_get_offset(start),
+                                              gtk_text_iter_get_offset(end)),
+                                     removed ? removed.get() : "", ""},
+                          EditSource::Deleting);
+        });
+    }
+
+    // Ctrl+Z and Alt+Backspace undo; Ctrl+Shift+Z and Ctrl+Y redo.
+    bool OnKey(const GdkEventKey& key) {
+        const guint modifiers = key.state & gtk_accelerator_get_default_mod_mask();
+        const guint keyval = gdk_keyval_to_lower(key.keyval);
+        if ((modifiers == GDK_CONTROL_MASK && keyval == GDK_KEY_z) ||
+            (modifiers == GDK_MOD1_MASK && keyval == GDK_KEY_BackSpace)) {
+            Replayed(Undone(std::move(history_)));
+            return true;
+        }
+        if ((modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && keyval == GDK_KEY_z) ||
+            (modifiers == GDK_CONTROL_MASK && keyval == GDK_KEY_y)) {
+            Replayed(Redone(std::move(history_)));
+            return true;
+        }
+        return false;
+    }
+
+    // Undo and Redo at the top of the view's context menu, as an edit control has them.
+    void AddUndoItems(Gtk::Widget* popup) {
+        auto* menu = dynamic_cast<Gtk::Menu*>(popup);
+        if (menu == nullptr) {
+            return;
+        }
+        const bool editable = view_.get_editable();
+        auto* separator = Gtk::make_managed<Gtk::SeparatorMenuItem>();
+        auto* redo = Gtk::make_managed<Gtk::MenuItem>("_Redo", true);
+        auto* undo = Gtk::make_managed<Gtk::MenuItem>("_Undo", true);
+        redo->set_sensitive(editable && !history_.redo.empty());
+        undo->set_sensitive(editable && !history_.undo.empty());
+        redo->signal_activate().connect(
+            [this] { Guarded([this] { Replayed(Redone(std::move(history_))); }); });
+        undo->signal_activate().connect(
+            [this] { Guarded([this] { Replayed(Undone(std::move(history_))); }); });
+        for (Gtk::MenuItem* item : {static_cast<Gtk::MenuItem*>(separator), redo, undo}) {
+            item->show();
+            menu->prepend(*item);
+        }
+    }
+
+    // Makes the changes that Undo or Redo answered, with the cursor after the last of them.
+    void Replayed(Replay replay) {
+        history_ = std::move(replay.history);
+        if (replay.changes.empty() || !view_.get_editable()) {
+            return;
+        }
+        GtkTextBuffer* buffer = Buffer();
+        replaying_ = true;
+        long cursor = 0;
+        for (const TextChange& change : replay.changes) {
+            GtkTextIter start;
+            GtkTextIter end;
+            gtk_text_buffer_get_iter_at_offset(buffer, &start, static_cast<gint>(change.at));
+            gtk_text_buffer_get_iter_at_offset(
+                buffer, &end, static_cast<gint>(change.at + CharacterCount(change.removed)));
+            gtk_text_buffer_delete(buffer, &start, &end);
+            gtk_text_buffer_insert(buffer, &start, change.inserted.data(),
+                                   static_cast<gint>(change.inserted.size()));
+            cursor = change.at + CharacterCount(change.inserted);
+        }
+        replaying_ = false;
+        GtkTextIter at;
+        gtk_text_buffer_get_iter_at_offset(buffer, &at, static_cast<gint>(cursor));
+        gtk_text_buffer_place_cursor(buffer, &at);
+        gtk_text_view_scroll_mark_onscreen(view_.gobj(), gtk_text_buffer_get_insert(buffer));
+    }
+
+    // Asks for the clipboard's text as UTF-8 bytes, whatever they hold; the paste is on its
+    // way until the answer comes, which GTK gives also when the owner never answers.
+    void FetchPaste() {
+        if (!view_.get_editable()) {
+            gtk_widget_error_bell(GTK_WIDGET(view_.gobj()));
+            return;
+        }
+        PasteOrder().PasteStarted();
+        gtk_clipboard_request_contents(
+            gtk_widget_get_clipboard(GTK_WIDGET(view_.gobj()), GDK_SELECTION_CLIPBOARD),
+            gdk_atom_intern_static_string("UTF8_STRING"), &GtkMemoWindow::OnPasteBytes,
+            new std::shared_ptr<GtkMemoWindow*>(alive_));
+    }
+
+    static void OnPasteBytes(GtkClipboard* clipboard, GtkSelectionData* data, gpointer request) {
+        std::unique_ptr<std::shared_ptr<GtkMemoWindow*>> alive(
+            static_cast<std::shared_ptr<GtkMemoWindow*>*>(request));
+        GtkMemoWindow* window = **alive;
+        if (window != nullptr && gtk_selection_data_get_length(data) < 0) {
+            // The owner offers no UTF-8: the toolkit's text request converts what it has.
+            gtk_clipboard_request_text(clipboard, &GtkMemoWindow::OnPasteText, alive.release());
+            return;
+        }
+        if (window != nullptr) {
+            const auto* bytes = reinterpret_cast<const char*>(gtk_selection_data_get_data(data));
+            const auto length = static_cast<std::size_t>(gtk_selection_data_get_length(data));
+            Guarded([&] { window->Paste(std::string_view(bytes, length)); });
+        }
+        PasteLanded();
+    }
+
+    static void OnPasteText(GtkClipboard*, const gchar* text, gpointer request) {
+        const std::unique_ptr<std::shared_ptr<GtkMemoWindow*>> alive(
+            static_cast<std::shared_ptr<GtkMemoWindow*>*>(request));
+        if (GtkMemoWindow* window = **alive; window != nullptr && text != nullptr) {
+            Guarded([&] { window->Paste(text); });
+        }
+        PasteLanded();
+    }
+
+    // Whatever the paste came to, the input held for it goes on, each in turn.
+    static void PasteLanded() {
+        const std::vector<std::function<void()>> ready =
+            Guarded(std::vector<std::function<void()>>{}, [] { return PasteOrder().PasteLanded(); });
+        for (const std::function<void()>& input : ready) {
+            Guarded(input);
+        }
+    }
+
+    // The pasted text in place of the selection, as the view's own paste puts it, as one step.
+    void Paste(std::string_view bytes) {
+        const std::string text = PastedText(bytes);
+        GtkTextBuffer* buffer = Buffer();
+        const bool editable = view_.get_editable();
+        source_ = EditSource::Paste;
+        gtk_text_buffer_begin_user_action(buffer);
+        gtk_text_buffer_delete_selection(buffer, TRUE, editable);
+        gtk_text_buffer_insert_interactive_at_cursor(buffer, text.data(),
+                                                     static_cast<gint>(text.size()), editable);
+        gtk_text_buffer_end_user_action(buffer);
+        source_.reset();
+        gtk_text_view_scroll_mark_onscreen(view_.gobj(), gtk_text_buffer_get_insert(buffer));
+    }
+
     unsigned long version_ = 0;
+    EditHistory history_;
+    // Where the changes being made come from, where the buffer's signals can't tell.
+    std::optional<EditSource> source_;
+    int actionDepth_ = 0;
+    bool actionChanged_ = false;
+    bool replaying_ = false;
+    // What a paste's answer finds once the window has gone: null.
+    std::shared_ptr<GtkMemoWindow*> alive_ = std::make_shared<GtkMemoWindow*>(this);
 };
 
 } // namespace
+
+InputAfterPaste& PasteOrder() {
+    static InputAfterPaste order;
+    return order;
+}
 
 std::unique_ptr<MemoWindow> NewMemoWindow(TMemo&) {
     return std::make_unique<GtkMemoWindow>();

@@ -1,0 +1,126 @@
+// The steps of a text box's undo (the rules are listed in EditHistory.h).
+#include "vcl/EditHistory.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A change that one key makes, which later keys may join.
+bool IsOneKey(const TextChange& change, EditSource source) {
+    if (source == EditSource::Typing) {
+        return change.removed.empty() && CharacterCount(change.inserted) == 1;
+    }
+    if (source == EditSource::Deleting) {
+        return change.inserted.empty() && CharacterCount(change.removed) == 1;
+    }
+    return false;
+}
+
+// Joins a typed character or a deleted one to the step's last change where it continues the
+// same word; false where it starts a step of its own.
+bool Joined(EditStep& step, const TextChange& change, EditSource source) {
+    if (!step.open || step.source != source || step.changes.empty() ||
+        !IsOneKey(change, source)) {
+        return false;
+    }
+    TextChange& last = step.changes.back();
+    if (source == EditSource::Typing) {
+        if (!last.removed.empty() || last.inserted.empty() ||
+            change.at != last.at + CharacterCount(last.inserted)) {
+            return false;
+        }
+        // A word and the spaces after it are one step: a word character after a space begins
+        // the next.
+        if (IsSpace(last.inserted.back()) && !IsSpace(change.inserted.front())) {
+            return false;
+        }
+        last.inserted += change.inserted;
+        return true;
+    }
+    if (!last.inserted.empty() || last.removed.empty()) {
+        return false;
+    }
+    if (change.at + 1 == last.at) {
+        // Backspace: the deleted text grows to the left; the spaces before a word go with it.
+        if (IsSpace(change.removed.front()) && !IsSpace(last.removed.front())) {
+            return false;
+        }
+        last.at = change.at;
+        last.removed.insert(0, change.removed);
+        return true;
+    }
+    if (change.at == last.at) {
+        // Delete: the deleted text grows to the right, as typing does.
+        if (IsSpace(last.removed.back()) && !IsSpace(change.removed.front())) {
+            return false;
+        }
+        last.removed += change.removed;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+long CharacterCount(const std::string& utf8) {
+    // Every byte but a continuation byte (10xxxxxx) begins a character.
+    return static_cast<long>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+EditHistory Recorded(EditHistory history, TextChange change, EditSource source, bool sameAction) {
+    history.redo.clear();
+    const bool oneKey = IsOneKey(change, source);
+    if (sameAction && !history.undo.empty()) {
+        EditStep& step = history.undo.back();
+        step.changes.push_back(std::move(change));
+        step.source = source;
+        step.open = oneKey;
+        return history;
+    }
+    if (!history.undo.empty() && Joined(history.undo.back(), change, source)) {
+        return history;
+    }
+    history.undo.push_back(EditStep{{std::move(change)}, source, oneKey});
+    if (history.undo.size() > EditHistory::MaxSteps) {
+        history.undo.erase(history.undo.begin());
+    }
+    return history;
+}
+
+Replay Undone(EditHistory history) {
+    if (history.undo.empty()) {
+        return Replay{std::move(history), {}};
+    }
+    EditStep step = std::move(history.undo.back());
+    history.undo.pop_back();
+    std::vector<TextChange> changes;
+    changes.reserve(step.changes.size());
+    for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {
+        changes.push_back(TextChange{change->at, change->inserted, change->removed});
+    }
+    step.open = false;
+    history.redo.push_back(std::move(step));
+    return Replay{std::move(history), std::move(changes)};
+}
+
+Replay Redone(EditHistory history) {
+    if (history.redo.empty()) {
+        return Replay{std::move(history), {}};
+    }
+    EditStep step = std::move(history.redo.back());
+    history.redo.pop_back();
+    std::vector<TextChange> changes = step.changes;
+    history.undo.push_back(std::move(step));
+    return Replay{std::move(history), std::move(changes)};
+}
+
+} // namespace Platform

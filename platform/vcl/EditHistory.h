@@ -1,0 +1,77 @@
+// What Undo takes back in a text box and what Redo puts back: the changes the user and the
+// program made, gathered into steps. A backend reports each change of its text as it happens
+// and carries out the changes that Undo and Redo answer; which changes make one step is decided
+// here. (The Windows edit control keeps an undo of its own, which its backend leaves alone.)
+//
+// The steps:
+// - Typing is grouped into words: a word and the spaces and line breaks after it are one step,
+//   and the next word typed starts the next. A character typed anywhere but right after the
+//   last one starts a step of its own.
+// - Deleting character by character with Backspace or Delete is grouped the same way, read in
+//   the direction of the deleting: the word and the spaces before it for Backspace.
+// - A paste, a drop, a cut, the deletion of a selection and the program's own setting of the
+//   text are one step each, and nothing joins them.
+// - The changes of one user action (a typed character replacing the selection: the selection's
+//   deletion, then the insertion) are always one step.
+// - The text a box starts with is no step: the history starts empty once it is there, so Undo
+//   stops at it.
+// - A new change forgets what Redo would have put back.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// One change of a text: the characters `removed` taken out at `at`, then `inserted` put in at
+// the same place. Texts are UTF-8; `at` counts characters (code points) from the text's start.
+struct TextChange {
+    long at = 0;
+    std::string removed;
+    std::string inserted;
+    friend bool operator==(const TextChange&, const TextChange&) = default;
+};
+
+// Where a change comes from, as far as the grouping cares.
+enum class EditSource {
+    Typing,   // keys typed, input methods' text
+    Deleting, // Backspace, Delete and the deletion of a selection by keys
+    Paste,    // a paste or a drop
+    Cut,
+    Program,  // the program's own setting of the text, or its appending
+};
+
+struct EditStep {
+    std::vector<TextChange> changes; // in the order they were made
+    EditSource source = EditSource::Typing;
+    // Whether the next key may still join it: a step begun by one typed or deleted character.
+    bool open = false;
+    friend bool operator==(const EditStep&, const EditStep&) = default;
+};
+
+struct EditHistory {
+    // The steps Undo takes back, the most recent last; at most MaxSteps.
+    std::vector<EditStep> undo;
+    // The steps Redo puts back, the next one last.
+    std::vector<EditStep> redo;
+    static constexpr std::size_t MaxSteps = 100;
+};
+
+// The history once `change` has been made. `sameAction` says that it belongs to the user
+// action of the change before it.
+EditHistory Recorded(EditHistory history, TextChange change, EditSource source, bool sameAction);
+
+// What Undo or Redo does: the history afterwards, and the changes to make to the text, in their
+// order; none where there is nothing to take back or put back.
+struct Replay {
+    EditHistory history;
+    std::vector<TextChange> changes;
+};
+Replay Undone(EditHistory history);
+Replay Redone(EditHistory history);
+
+// The number of characters (code points) of UTF-8 text.
+long CharacterCount(const std::string& utf8);
+
+} // namespace Platform
