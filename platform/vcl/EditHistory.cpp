@@ -67,6 +67,43 @@ bool Joined(EditStep& step, const TextChange& change, EditSource source) {
     return false;
 }
 
+// The byte offset of character `at` in UTF-8 text.
+std::size_t ByteOffset(const std::string& utf8, long at) {
+    std::size_t offset = 0;
+    for (long n = 0; n < at && offset < utf8.size(); ++n) {
+        ++offset;
+        while (offset < utf8.size() && (static_cast<unsigned char>(utf8[offset]) & 0xC0) == 0x80) {
+            ++offset;
+        }
+    }
+    return offset;
+}
+
+// Folds the program's next change into its step as one change where it can, so that a
+// program setting its text over and over, with nothing of the user's in between, keeps one
+// text before and one after rather than every text it ever set.
+void JoinProgramChange(EditStep& step, TextChange change) {
+    if (step.changes.size() == 1) {
+        TextChange& last = step.changes.back();
+        const long insertedEnd = last.at + CharacterCount(last.inserted);
+        if (change.removed.empty() && change.at == insertedEnd) {
+            last.inserted += change.inserted;
+            return;
+        }
+        if (change.at <= last.at && change.at + CharacterCount(change.removed) >= insertedEnd) {
+            // It takes out all the step put in, and maybe more on either side.
+            const std::size_t before = ByteOffset(change.removed, last.at - change.at);
+            const std::size_t after = before + last.inserted.size();
+            last.removed = change.removed.substr(0, before) + last.removed +
+                           change.removed.substr(after);
+            last.at = change.at;
+            last.inserted = std::move(change.inserted);
+            return;
+        }
+    }
+    step.changes.push_back(std::move(change));
+}
+
 } // namespace
 
 long CharacterCount(const std::string& utf8) {
@@ -79,6 +116,11 @@ long CharacterCount(const std::string& utf8) {
 EditHistory Recorded(EditHistory history, TextChange change, EditSource source, bool sameAction) {
     history.redo.clear();
     const bool oneKey = IsOneKey(change, source);
+    if (source == EditSource::Program && !history.undo.empty() &&
+        history.undo.back().source == EditSource::Program) {
+        JoinProgramChange(history.undo.back(), std::move(change));
+        return history;
+    }
     if (sameAction && !history.undo.empty()) {
         EditStep& step = history.undo.back();
         step.changes.push_back(std::move(change));

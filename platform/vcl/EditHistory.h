@@ -9,8 +9,10 @@
 //   last one starts a step of its own.
 // - Deleting character by character with Backspace or Delete is grouped the same way, read in
 //   the direction of the deleting: the word and the spaces before it for Backspace.
-// - A paste, a drop, a cut, the deletion of a selection and the program's own setting of the
-//   text are one step each, and nothing joins them.
+// - A paste, a drop, a cut and the deletion of a selection are one step each, and nothing
+//   joins them.
+// - What the program does to the text between two changes of the user's (emptying it, then
+//   adding its lines one by one) is one step.
 // - The changes of one user action (a typed character replacing the selection: the selection's
 //   deletion, then the insertion) are always one step.
 // - The text a box starts with is no step: the history starts empty once it is there, so Undo

@@ -123,6 +123,12 @@ std::vector<HistoryCase> Cases() {
                {{0, "", "xyz"}, EditSource::Program, true}},
               Typed(3, "q")),
          {"xyz", "abc"}},
+        {"TheProgramsChangesInARowAreOneStep", "abc",
+         Then(Then(Typed(3, "d"), {{{0, "abcd", ""}, EditSource::Program},
+                                   {{0, "", "x\n"}, EditSource::Program},
+                                   {{2, "", "y\n"}, EditSource::Program}}),
+              Then(Typed(4, "e"), {{{5, "", "z"}, EditSource::Program}})),
+         {"x\ny\ne", "x\ny\n", "abcd", "abc"}},
         {"TypingAfterTheProgramsTextStartsAStep", "",
          Then({{{0, "", "a"}, EditSource::Program}}, Typed(1, "b")), {"a", ""}},
         {"UndoStopsAtTheStartingText", "starting text", {}, {}},
@@ -222,6 +228,23 @@ TEST(EditHistory, KeepsTheLatestStepsUpToItsLimit) {
     }
     EXPECT_EQ(undone, EditHistory::MaxSteps);
     EXPECT_EQ(lastAt, static_cast<long>(made - EditHistory::MaxSteps)) << "the oldest go first";
+}
+
+TEST(EditHistory, AProgramSettingItsTextOverAndOverKeepsOneTextBeforeAndOneAfter) {
+    EditHistory history;
+    std::string text = "start \xC3\xA9";
+    history = Platform::Recorded(std::move(history), {6, "\xC3\xA9", "x"}, EditSource::Program,
+                                 false);
+    text = "start x";
+    for (int i = 0; i < 1000; ++i) {
+        const std::string next = "<p>" + std::to_string(i) + "</p>";
+        history = Platform::Recorded(std::move(history), {0, text, ""}, EditSource::Program, false);
+        history = Platform::Recorded(std::move(history), {0, "", next}, EditSource::Program, false);
+        text = next;
+    }
+    ASSERT_EQ(history.undo.size(), 1u);
+    EXPECT_EQ(history.undo.back().changes,
+              (std::vector<TextChange>{{0, "start \xC3\xA9", "<p>999</p>"}}));
 }
 
 TEST(EditHistory, CharacterCountCountsCodePoints) {
