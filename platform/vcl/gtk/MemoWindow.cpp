@@ -65,6 +65,7 @@ public:
                          this);
         g_signal_connect(buffer, "insert-text", G_CALLBACK(&GtkMemoWindow::OnInsert), this);
         g_signal_connect(buffer, "delete-range", G_CALLBACK(&GtkMemoWindow::OnDelete), this);
+        runTag_ = gtk_text_buffer_create_tag(buffer, nullptr, nullptr);
         g_signal_connect(buffer, "begin-user-action",
                          G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
                              static_cast<GtkMemoWindow*>(self)->BeginAction();
@@ -97,6 +98,9 @@ public:
 
     ~GtkMemoWindow() override {
         *alive_ = nullptr;
+        if (runIdle_ != 0) {
+            g_source_remove(runIdle_);
+        }
         g_signal_handlers_disconnect_by_data(Buffer(), this);
         g_signal_handlers_disconnect_by_data(view_.gobj(), this);
     }
@@ -195,6 +199,8 @@ private:
     static void OnInsert(GtkTextBuffer*, GtkTextIter* at, gchar* text, gint length,
                          gpointer self) {
         auto& window = *static_cast<GtkMemoWindow*>(self);
+        const gint offset = gtk_text_iter_get_offset(at);
+        window.MarkLongLines(offset, offset + static_cast<gint>(g_utf8_strlen(text, length)));
         Guarded([&] {
             window.Record(TextChange{gtk_text_iter_get_offset(at), "",
                                      std::string(text, static_cast<std::size_t>(length))},
@@ -204,6 +210,9 @@ private:
 
     static void OnDelete(GtkTextBuffer*, GtkTextIter* start, GtkTextIter* end, gpointer self) {
         auto& window = *static_cast<GtkMemoWindow*>(self);
+        // The lines on either side may join into one long line.
+        const gint offset = std::min(gtk_text_iter_get_offset(start), gtk_text_iter_get_offset(end));
+        window.MarkLongLines(offset, offset);
         Guarded([&] {
             if (window.replaying_) {
                 return;
@@ -346,6 +355,93 @@ private:
         gtk_text_view_scroll_mark_onscreen(view_.gobj(), gtk_text_buffer_get_insert(buffer));
     }
 
+    // The toolkit lays a line of the text out as one paragraph, and its line breaking, given a
+    // paragraph of one font and script, adds up the widths of all the characters left in the
+    // paragraph's run of text once for every line it wraps to: a line of hundreds of
+    // kilobytes in a narrow memo costs hundreds of millions of additions, each time the line
+    // is laid out again (a paste, a key in it). A tag with no look of its own, on every other
+    // stretch of a long line, cuts the run into short ones, and the sum stays within a
+    // stretch. The text, its look, the selection and the scrolling are the same.
+    static constexpr gint LongLine = 2048;  // characters; shorter lines wrap quickly as they are
+    static constexpr gint Stretch = 512;
+
+    // Marks the lines from character `from` to `to` for cutting once the change is done: the
+    // buffer's iterators must stay valid while it is being made.
+    void MarkLongLines(gint from, gint to) {
+        if (runFrom_ > runTo_) {
+            runFrom_ = from;
+            runTo_ = to;
+        } else {
+            runFrom_ = std::min(runFrom_, from);
+            runTo_ = std::max(runTo_, to);
+        }
+        if (runIdle_ == 0) {
+            // Before the next frame lays the text out.
+            runIdle_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &GtkMemoWindow::CutLongLines, this,
+                                       nullptr);
+        }
+    }
+
+    static gboolean CutLongLines(gpointer self) {
+        auto& window = *static_cast<GtkMemoWindow*>(self);
+        window.runIdle_ = 0;
+        Guarded([&] { window.CutLongLines(); });
+        return G_SOURCE_REMOVE;
+    }
+
+    // Whether the characters from `first` to `last` lie in short stretches already, as a key
+    // typed inside a stretch leaves them: then cutting again would only make the toolkit lay
+    // the line out once more.
+    bool IsCut(gint first, gint last, gint lineEnd) const {
+        GtkTextIter at;
+        gtk_text_buffer_get_iter_at_offset(Buffer(), &at, first);
+        gint from = first;
+        while (from < last) {
+            gtk_text_iter_forward_to_tag_toggle(&at, runTag_);
+            const gint to = std::min(gtk_text_iter_get_offset(&at), lineEnd);
+            if (to - from > 2 * Stretch) {
+                return false;
+            }
+            if (to == from) {
+                return true;
+            }
+            from = to;
+        }
+        return true;
+    }
+
+    // Cuts the long lines among the marked characters anew, where they changed and a
+    // stretch on either side; the rest of such a line keeps the stretches it has.
+    void CutLongLines() {
+        GtkTextBuffer* buffer = Buffer();
+        const gint from = runFrom_;
+        const gint to = runTo_;
+        runFrom_ = 1;
+        runTo_ = 0;
+        GtkTextIter line;
+        gtk_text_buffer_get_iter_at_offset(buffer, &line, from);
+        gtk_text_iter_set_line_offset(&line, 0);
+        do {
+            const gint length = gtk_text_iter_get_chars_in_line(&line);
+            const gint start = gtk_text_iter_get_offset(&line);
+            const gint first = std::max(start, from - 2 * Stretch);
+            const gint last = std::min(start + length, to + 2 * Stretch);
+            if (length > LongLine && !IsCut(first, last, start + length)) {
+                GtkTextIter a;
+                GtkTextIter b;
+                gtk_text_buffer_get_iter_at_offset(buffer, &a, first);
+                gtk_text_buffer_get_iter_at_offset(buffer, &b, last);
+                gtk_text_buffer_remove_tag(buffer, runTag_, &a, &b);
+                for (gint at = first; at < last; at += 2 * Stretch) {
+                    gtk_text_buffer_get_iter_at_offset(buffer, &a, at);
+                    gtk_text_buffer_get_iter_at_offset(buffer, &b, std::min(last, at + Stretch));
+                    gtk_text_buffer_apply_tag(buffer, runTag_, &a, &b);
+                }
+            }
+            gtk_text_buffer_get_iter_at_offset(buffer, &line, start);
+        } while (gtk_text_iter_forward_line(&line) && gtk_text_iter_get_offset(&line) <= to);
+    }
+
     unsigned long version_ = 0;
     EditHistory history_;
     // Where the changes being made come from, where the buffer's signals can't tell.
@@ -353,6 +449,12 @@ private:
     int actionDepth_ = 0;
     bool actionChanged_ = false;
     bool replaying_ = false;
+    GtkTextTag* runTag_ = nullptr;
+    // The characters whose lines may need cutting (none while from > to), and the idle that
+    // will cut them.
+    gint runFrom_ = 1;
+    gint runTo_ = 0;
+    guint runIdle_ = 0;
     // What a paste's answer finds once the window has gone: null.
     std::shared_ptr<GtkMemoWindow*> alive_ = std::make_shared<GtkMemoWindow*>(this);
 };
