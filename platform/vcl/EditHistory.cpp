@@ -8,6 +8,29 @@ namespace Platform {
 
 namespace {
 
+// Inserted texts longer than this are read back from the box rather than kept (bytes).
+constexpr std::size_t LongText = 64 * 1024;
+
+// Keeps only the length of the step's last change's inserted text, where it is long and comes
+// from a paste or the program.
+void Slim(EditStep& step) {
+    TextChange& last = step.changes.back();
+    if ((step.source == EditSource::Paste || step.source == EditSource::Program) &&
+        last.insertedLength < 0 && last.inserted.size() > LongText) {
+        last.insertedLength = CharacterCount(last.inserted);
+        std::string().swap(last.inserted);
+    }
+}
+
+// Gives the step's last change its text back before another change follows it in the step.
+void Restore(EditStep& step, const TextReader& read) {
+    TextChange& last = step.changes.back();
+    if (last.insertedLength >= 0) {
+        last.inserted = read(last.at, last.insertedLength);
+        last.insertedLength = -1;
+    }
+}
+
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -82,29 +105,40 @@ std::size_t ByteOffset(const std::string& utf8, long at) {
 // Folds the program's next change into its step as one change where it can, so that a
 // program setting its text over and over, with nothing of the user's in between, keeps one
 // text before and one after rather than every text it ever set.
-void JoinProgramChange(EditStep& step, TextChange change) {
+void JoinProgramChange(EditStep& step, TextChange change, const TextReader& read) {
     if (step.changes.size() == 1) {
         TextChange& last = step.changes.back();
-        const long insertedEnd = last.at + CharacterCount(last.inserted);
+        const long insertedEnd = last.at + InsertedLength(last);
         if (change.removed.empty() && change.at == insertedEnd) {
-            last.inserted += change.inserted;
+            if (last.insertedLength >= 0) {
+                last.insertedLength += CharacterCount(change.inserted);
+            } else {
+                last.inserted += change.inserted;
+            }
             return;
         }
         if (change.at <= last.at && change.at + CharacterCount(change.removed) >= insertedEnd) {
             // It takes out all the step put in, and maybe more on either side.
             const std::size_t before = ByteOffset(change.removed, last.at - change.at);
-            const std::size_t after = before + last.inserted.size();
+            const std::size_t after =
+                before + ByteOffset(change.removed.substr(before), InsertedLength(last));
             last.removed = change.removed.substr(0, before) + last.removed +
                            change.removed.substr(after);
             last.at = change.at;
             last.inserted = std::move(change.inserted);
+            last.insertedLength = -1;
             return;
         }
     }
+    Restore(step, read);
     step.changes.push_back(std::move(change));
 }
 
 } // namespace
+
+long InsertedLength(const TextChange& change) {
+    return change.insertedLength >= 0 ? change.insertedLength : CharacterCount(change.inserted);
+}
 
 long CharacterCount(const std::string& utf8) {
     // Every byte but a continuation byte (10xxxxxx) begins a character.
@@ -113,37 +147,44 @@ long CharacterCount(const std::string& utf8) {
     }));
 }
 
-EditHistory Recorded(EditHistory history, TextChange change, EditSource source, bool sameAction) {
+EditHistory Recorded(EditHistory history, TextChange change, EditSource source, bool sameAction,
+                     const TextReader& read) {
     history.redo.clear();
     const bool oneKey = IsOneKey(change, source);
     if (source == EditSource::Program && !history.undo.empty() &&
         history.undo.back().source == EditSource::Program) {
-        JoinProgramChange(history.undo.back(), std::move(change));
+        JoinProgramChange(history.undo.back(), std::move(change), read);
+        Slim(history.undo.back());
         return history;
     }
     if (sameAction && !history.undo.empty()) {
         EditStep& step = history.undo.back();
+        Restore(step, read);
         step.changes.push_back(std::move(change));
         step.source = source;
         step.open = oneKey;
+        Slim(step);
         return history;
     }
     if (!history.undo.empty() && Joined(history.undo.back(), change, source)) {
         return history;
     }
     history.undo.push_back(EditStep{{std::move(change)}, source, oneKey});
+    Slim(history.undo.back());
     if (history.undo.size() > EditHistory::MaxSteps) {
         history.undo.erase(history.undo.begin());
     }
     return history;
 }
 
-Replay Undone(EditHistory history) {
+Replay Undone(EditHistory history, const TextReader& read) {
     if (history.undo.empty()) {
         return Replay{std::move(history), {}};
     }
     EditStep step = std::move(history.undo.back());
     history.undo.pop_back();
+    // The box holds what the step's last change put in; Redo needs it once Undo has taken it.
+    Restore(step, read);
     std::vector<TextChange> changes;
     changes.reserve(step.changes.size());
     for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) {

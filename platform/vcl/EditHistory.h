@@ -18,9 +18,14 @@
 // - The text a box starts with is no step: the history starts empty once it is there, so Undo
 //   stops at it.
 // - A new change forgets what Redo would have put back.
+//
+// A long text that a paste or the program put in is not kept twice: while its change is the
+// last of its step, the text box holds it, so the history keeps its length and reads it back
+// from the box when Undo takes it out.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +37,14 @@ struct TextChange {
     long at = 0;
     std::string removed;
     std::string inserted;
+    // The length of `inserted` in characters where the text itself is not kept (`inserted` is
+    // empty then); -1 where `inserted` holds it.
+    long insertedLength = -1;
     friend bool operator==(const TextChange&, const TextChange&) = default;
 };
+
+// `count` characters of the text box's text from character `at` on, as it holds them now.
+using TextReader = std::function<std::string(long at, long count)>;
 
 // Where a change comes from, as far as the grouping cares.
 enum class EditSource {
@@ -61,8 +72,9 @@ struct EditHistory {
 };
 
 // The history once `change` has been made. `sameAction` says that it belongs to the user
-// action of the change before it.
-EditHistory Recorded(EditHistory history, TextChange change, EditSource source, bool sameAction);
+// action of the change before it. `read` reads the text as it is before the change.
+EditHistory Recorded(EditHistory history, TextChange change, EditSource source, bool sameAction,
+                     const TextReader& read);
 
 // What Undo or Redo does: the history afterwards, and the changes to make to the text, in their
 // order; none where there is nothing to take back or put back.
@@ -70,10 +82,13 @@ struct Replay {
     EditHistory history;
     std::vector<TextChange> changes;
 };
-Replay Undone(EditHistory history);
+// `read` reads the text as it is before Undo.
+Replay Undone(EditHistory history, const TextReader& read);
 Replay Redone(EditHistory history);
 
 // The number of characters (code points) of UTF-8 text.
 long CharacterCount(const std::string& utf8);
+// The number of characters a change inserts, whether its text is kept or not.
+long InsertedLength(const TextChange& change);
 
 } // namespace Platform

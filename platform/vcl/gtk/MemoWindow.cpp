@@ -175,6 +175,19 @@ private:
         return gtk_text_view_get_buffer(const_cast<GtkTextView*>(view_.gobj()));
     }
 
+    // The buffer's text as it is now, for the history, which keeps no copy of a long text the
+    // buffer holds.
+    TextReader Reader() const {
+        return [this](long at, long count) {
+            GtkTextIter start;
+            GtkTextIter end;
+            gtk_text_buffer_get_iter_at_offset(Buffer(), &start, static_cast<gint>(at));
+            gtk_text_buffer_get_iter_at_offset(Buffer(), &end, static_cast<gint>(at + count));
+            const GCharPtr text(gtk_text_iter_get_slice(&start, &end));
+            return std::string(text ? text.get() : "");
+        };
+    }
+
     void BeginAction() {
         if (actionDepth_++ == 0) {
             actionChanged_ = false;
@@ -193,7 +206,7 @@ private:
         const bool sameAction = actionDepth_ > 0 && actionChanged_;
         actionChanged_ = true;
         history_ = Recorded(std::move(history_), std::move(change), source_.value_or(typed),
-                            sameAction);
+                            sameAction, Reader());
     }
 
     static void OnInsert(GtkTextBuffer*, GtkTextIter* at, gchar* text, gint length,
@@ -231,7 +244,7 @@ private:
         const guint keyval = gdk_keyval_to_lower(key.keyval);
         if ((modifiers == GDK_CONTROL_MASK && keyval == GDK_KEY_z) ||
             (modifiers == GDK_MOD1_MASK && keyval == GDK_KEY_BackSpace)) {
-            Replayed(Undone(std::move(history_)));
+            Replayed(Undone(std::move(history_), Reader()));
             return true;
         }
         if ((modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && keyval == GDK_KEY_z) ||
@@ -257,7 +270,7 @@ private:
         redo->signal_activate().connect(
             [this] { Guarded([this] { Replayed(Redone(std::move(history_))); }); });
         undo->signal_activate().connect(
-            [this] { Guarded([this] { Replayed(Undone(std::move(history_))); }); });
+            [this] { Guarded([this] { Replayed(Undone(std::move(history_), Reader())); }); });
         for (Gtk::MenuItem* item : {static_cast<Gtk::MenuItem*>(separator), redo, undo}) {
             item->show();
             menu->prepend(*item);

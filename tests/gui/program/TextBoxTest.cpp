@@ -191,6 +191,33 @@ TEST_F(TextBox, APasteIsOneStepAndTheProgramsTextAnother) {
     EXPECT_EQ(Shown(), starting);
 }
 
+// A line of a minified library: its paste is undone and redone whole, the history reading the
+// long text back from the box, and a key typed inside it reads back where it was typed.
+TEST_F(TextBox, ALongLineIsUndoneAndRedoneWholeAndKeepsItsBytes) {
+    std::string line;
+    for (int i = 0; line.size() < 200'000; ++i) {
+        line += "function(t,n){return t" + std::to_string(i) + "+n}";
+    }
+    Gtk::Clipboard::get()->set_text(line);
+    CursorToEnd();
+    Key(GDK_KEY_v, GDK_CONTROL_MASK);
+    ASSERT_TRUE(PumpUntil([&] { return Shown() == starting + line; }));
+    const int end = static_cast<int>(View1().get_buffer()->get_char_count());
+    CursorTo(end - 100'000);
+    Type("q");
+    std::string typed = starting + line;
+    typed.insert(typed.size() - 100'000, "q");
+    Pump(50ms);
+    EXPECT_TRUE(Shown() == typed);
+    Undo();
+    Undo();
+    EXPECT_EQ(Shown(), starting);
+    Redo();
+    EXPECT_TRUE(Shown() == starting + line) << "the pasted line comes back whole";
+    Redo();
+    EXPECT_TRUE(Shown() == typed);
+}
+
 TEST_F(TextBox, UndoAndRedoLeadTheContextMenuAndWork) {
     CursorToEnd();
     Type("word");

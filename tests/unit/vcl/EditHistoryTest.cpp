@@ -41,6 +41,20 @@ std::string Applied(std::string text, const TextChange& change) {
     return text;
 }
 
+// Reads the text as the box would.
+Platform::TextReader ReaderOf(const std::string& text) {
+    return [&text](long at, long count) {
+        const std::size_t from = ByteOffset(text, at);
+        return text.substr(from, ByteOffset(text, at + count) - from);
+    };
+}
+
+// For histories of short texts, which never read the box.
+std::string Unread(long, long) {
+    ADD_FAILURE() << "a short text was read back";
+    return {};
+}
+
 // Typing `typed` one character at a time from character `at` on.
 std::vector<Edit> Typed(long at, const std::string& typed) {
     std::vector<Edit> edits;
@@ -132,6 +146,14 @@ std::vector<HistoryCase> Cases() {
         {"TypingAfterTheProgramsTextStartsAStep", "",
          Then({{{0, "", "a"}, EditSource::Program}}, Typed(1, "b")), {"a", ""}},
         {"UndoStopsAtTheStartingText", "starting text", {}, {}},
+        {"ALongPasteAndTheProgramsLongTextAreReadBackFromTheBox", "ab",
+         Then({{{1, "", std::string(100'000, 'x')}, EditSource::Paste},
+               {{0, "a" + std::string(100'000, 'x') + "b", ""}, EditSource::Program},
+               {{0, "", std::string(70'000, 'y')}, EditSource::Program},
+               {{70'000, "", std::string(70'000, 'z')}, EditSource::Program}},
+              Typed(140'000, "q")),
+         {std::string(70'000, 'y') + std::string(70'000, 'z'),
+          "a" + std::string(100'000, 'x') + "b", "ab"}},
     };
 }
 
@@ -143,14 +165,15 @@ TEST_P(EditSteps, UndoTakesBackStepByStepToTheStartAndRedoPutsThemBack) {
     EditHistory history;
     std::string text = c.start;
     for (const Edit& edit : c.edits) {
+        history = Platform::Recorded(std::move(history), edit.change, edit.source, edit.sameAction,
+                                     ReaderOf(text));
         text = Applied(text, edit.change);
-        history = Platform::Recorded(std::move(history), edit.change, edit.source, edit.sameAction);
     }
     const std::string edited = text;
 
     std::vector<std::string> undone;
     for (;;) {
-        Platform::Replay replay = Platform::Undone(std::move(history));
+        Platform::Replay replay = Platform::Undone(std::move(history), ReaderOf(text));
         history = std::move(replay.history);
         if (replay.changes.empty()) {
             break;
@@ -187,24 +210,24 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditSteps, testing::ValuesIn(Cases()),
 
 TEST(EditHistory, ANewChangeForgetsWhatRedoWouldPutBack) {
     EditHistory history;
-    history = Platform::Recorded(std::move(history), {0, "", "a"}, EditSource::Paste, false);
-    Platform::Replay replay = Platform::Undone(std::move(history));
+    history = Platform::Recorded(std::move(history), {0, "", "a"}, EditSource::Paste, false, Unread);
+    Platform::Replay replay = Platform::Undone(std::move(history), Unread);
     history = Platform::Recorded(std::move(replay.history), {0, "", "b"}, EditSource::Paste,
-                                 false);
+                                 false, Unread);
     replay = Platform::Redone(std::move(history));
     EXPECT_TRUE(replay.changes.empty());
-    replay = Platform::Undone(std::move(replay.history));
+    replay = Platform::Undone(std::move(replay.history), Unread);
     EXPECT_EQ(replay.changes, (std::vector<TextChange>{{0, "b", ""}}));
 }
 
 TEST(EditHistory, TypingAfterARedoneStepStartsAStepOfItsOwn) {
     EditHistory history;
     for (const Edit& edit : Typed(0, "ab")) {
-        history = Platform::Recorded(std::move(history), edit.change, edit.source, false);
+        history = Platform::Recorded(std::move(history), edit.change, edit.source, false, Unread);
     }
-    history = Platform::Redone(Platform::Undone(std::move(history)).history).history;
-    history = Platform::Recorded(std::move(history), {2, "", "c"}, EditSource::Typing, false);
-    const Platform::Replay replay = Platform::Undone(std::move(history));
+    history = Platform::Redone(Platform::Undone(std::move(history), Unread).history).history;
+    history = Platform::Recorded(std::move(history), {2, "", "c"}, EditSource::Typing, false, Unread);
+    const Platform::Replay replay = Platform::Undone(std::move(history), Unread);
     EXPECT_EQ(replay.changes, (std::vector<TextChange>{{2, "c", ""}}));
 }
 
@@ -213,12 +236,12 @@ TEST(EditHistory, KeepsTheLatestStepsUpToItsLimit) {
     const std::size_t made = EditHistory::MaxSteps + 20;
     for (std::size_t i = 0; i < made; ++i) {
         history = Platform::Recorded(std::move(history),
-                                     {static_cast<long>(i), "", "x"}, EditSource::Paste, false);
+                                     {static_cast<long>(i), "", "x"}, EditSource::Paste, false, Unread);
     }
     std::size_t undone = 0;
     long lastAt = -1;
     for (;;) {
-        Platform::Replay replay = Platform::Undone(std::move(history));
+        Platform::Replay replay = Platform::Undone(std::move(history), Unread);
         history = std::move(replay.history);
         if (replay.changes.empty()) {
             break;
@@ -234,17 +257,26 @@ TEST(EditHistory, AProgramSettingItsTextOverAndOverKeepsOneTextBeforeAndOneAfter
     EditHistory history;
     std::string text = "start \xC3\xA9";
     history = Platform::Recorded(std::move(history), {6, "\xC3\xA9", "x"}, EditSource::Program,
-                                 false);
+                                 false, Unread);
     text = "start x";
     for (int i = 0; i < 1000; ++i) {
         const std::string next = "<p>" + std::to_string(i) + "</p>";
-        history = Platform::Recorded(std::move(history), {0, text, ""}, EditSource::Program, false);
-        history = Platform::Recorded(std::move(history), {0, "", next}, EditSource::Program, false);
+        history = Platform::Recorded(std::move(history), {0, text, ""}, EditSource::Program, false, Unread);
+        history = Platform::Recorded(std::move(history), {0, "", next}, EditSource::Program, false, Unread);
         text = next;
     }
     ASSERT_EQ(history.undo.size(), 1u);
     EXPECT_EQ(history.undo.back().changes,
               (std::vector<TextChange>{{0, "start \xC3\xA9", "<p>999</p>"}}));
+}
+
+TEST(EditHistory, KeepsNoCopyOfALongTextTheBoxHolds) {
+    const std::string pasted(100'000, 'x');
+    EditHistory history = Platform::Recorded({}, {0, "", pasted}, EditSource::Paste, false, Unread);
+    const TextChange& kept = history.undo.back().changes.back();
+    EXPECT_TRUE(kept.inserted.empty());
+    EXPECT_EQ(kept.insertedLength, 100'000);
+    EXPECT_EQ(Platform::InsertedLength(kept), 100'000);
 }
 
 TEST(EditHistory, CharacterCountCountsCodePoints) {
