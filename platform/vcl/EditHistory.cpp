@@ -8,15 +8,12 @@ namespace Platform {
 
 namespace {
 
-// Inserted texts longer than this are read back from the box rather than kept (bytes).
-constexpr std::size_t LongText = 64 * 1024;
-
 // Keeps only the length of the step's last change's inserted text, where it is long and comes
 // from a paste or the program.
 void Slim(EditStep& step) {
     TextChange& last = step.changes.back();
     if ((step.source == EditSource::Paste || step.source == EditSource::Program) &&
-        last.insertedLength < 0 && last.inserted.size() > LongText) {
+        last.insertedLength < 0 && last.inserted.size() > EditHistory::LongText) {
         last.insertedLength = CharacterCount(last.inserted);
         std::string().swap(last.inserted);
     }
@@ -110,8 +107,10 @@ void JoinProgramChange(EditStep& step, TextChange change, const TextReader& read
         TextChange& last = step.changes.back();
         const long insertedEnd = last.at + InsertedLength(last);
         if (change.removed.empty() && change.at == insertedEnd) {
-            if (last.insertedLength >= 0) {
-                last.insertedLength += CharacterCount(change.inserted);
+            if (last.insertedLength >= 0 || change.insertedLength >= 0) {
+                // The two texts stand side by side in the box.
+                last.insertedLength = InsertedLength(last) + InsertedLength(change);
+                std::string().swap(last.inserted);
             } else {
                 last.inserted += change.inserted;
             }
@@ -126,7 +125,7 @@ void JoinProgramChange(EditStep& step, TextChange change, const TextReader& read
                            change.removed.substr(after);
             last.at = change.at;
             last.inserted = std::move(change.inserted);
-            last.insertedLength = -1;
+            last.insertedLength = change.insertedLength;
             return;
         }
     }
@@ -203,6 +202,7 @@ Replay Redone(EditHistory history) {
     history.redo.pop_back();
     std::vector<TextChange> changes = step.changes;
     history.undo.push_back(std::move(step));
+    Slim(history.undo.back());
     return Replay{std::move(history), std::move(changes)};
 }
 

@@ -69,6 +69,9 @@ struct EditHistory {
     // The steps Redo puts back, the next one last.
     std::vector<EditStep> redo;
     static constexpr std::size_t MaxSteps = 100;
+    // Inserted texts longer than this many bytes are read back from the box rather than kept;
+    // a backend may give such a change by its length alone, without copying its text.
+    static constexpr std::size_t LongText = 64 * 1024;
 };
 
 // The history once `change` has been made. `sameAction` says that it belongs to the user

@@ -215,9 +215,15 @@ private:
         const gint offset = gtk_text_iter_get_offset(at);
         window.MarkLongLines(offset, offset + static_cast<gint>(g_utf8_strlen(text, length)));
         Guarded([&] {
-            window.Record(TextChange{gtk_text_iter_get_offset(at), "",
-                                     std::string(text, static_cast<std::size_t>(length))},
-                          EditSource::Typing);
+            // A long text stays in the buffer alone; the history reads it back when it must.
+            if (static_cast<std::size_t>(length) > EditHistory::LongText) {
+                window.Record(TextChange{offset, "", "", g_utf8_strlen(text, length)},
+                              EditSource::Typing);
+            } else {
+                window.Record(
+                    TextChange{offset, "", std::string(text, static_cast<std::size_t>(length))},
+                    EditSource::Typing);
+            }
         });
     }
 

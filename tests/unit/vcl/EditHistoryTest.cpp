@@ -279,6 +279,40 @@ TEST(EditHistory, KeepsNoCopyOfALongTextTheBoxHolds) {
     EXPECT_EQ(Platform::InsertedLength(kept), 100'000);
 }
 
+// What the backend gives for a long insertion: its length alone, the text being in the box.
+TEST(EditHistory, LongTextsGivenByTheirLengthAreReadBackFromTheBox) {
+    const std::string start = "ab";
+    const std::string first(100'000, 'x');
+    const std::string second(80'000, 'y');
+    std::string text = start;
+    EditHistory history;
+    // The program empties the box, then adds two long lines by their lengths alone.
+    const std::vector<std::pair<TextChange, std::string>> changes{
+        {{0, "ab", ""}, ""},
+        {{0, "", "", 100'000}, first},
+        {{100'000, "", "", 80'000}, second}};
+    for (const auto& [change, inserted] : changes) {
+        history = Platform::Recorded(std::move(history), change, EditSource::Program, false,
+                                     ReaderOf(text));
+        text.replace(ByteOffset(text, change.at), change.removed.size(), inserted);
+    }
+    ASSERT_EQ(history.undo.size(), 1u);
+    EXPECT_EQ(history.undo.back().changes,
+              (std::vector<TextChange>{{0, "ab", "", 180'000}}));
+    Platform::Replay replay = Platform::Undone(std::move(history), ReaderOf(text));
+    for (const TextChange& change : replay.changes) {
+        text = Applied(text, change);
+    }
+    EXPECT_EQ(text, start);
+    replay = Platform::Redone(std::move(replay.history));
+    for (const TextChange& change : replay.changes) {
+        text = Applied(text, change);
+    }
+    EXPECT_TRUE(text == first + second) << "Redo puts the texts read back in";
+    EXPECT_TRUE(replay.history.undo.back().changes.back().inserted.empty())
+        << "and keeps no copy once they are in the box again";
+}
+
 TEST(EditHistory, CharacterCountCountsCodePoints) {
     EXPECT_EQ(Platform::CharacterCount(""), 0);
     EXPECT_EQ(Platform::CharacterCount("ab"), 2);
