@@ -246,6 +246,9 @@ private:
 
     // Ctrl+Z and Alt+Backspace undo; Ctrl+Shift+Z and Ctrl+Y redo.
     bool OnKey(const GdkEventKey& key) {
+        if (!view_.get_editable()) {
+            return false; // a read-only memo has nothing to undo
+        }
         const guint modifiers = key.state & gtk_accelerator_get_default_mod_mask();
         const guint keyval = gdk_keyval_to_lower(key.keyval);
         if ((modifiers == GDK_CONTROL_MASK && keyval == GDK_KEY_z) ||
@@ -286,7 +289,7 @@ private:
     // Makes the changes that Undo or Redo answered, with the cursor after the last of them.
     void Replayed(Replay replay) {
         history_ = std::move(replay.history);
-        if (replay.changes.empty() || !view_.get_editable()) {
+        if (replay.changes.empty()) {
             return;
         }
         GtkTextBuffer* buffer = Buffer();

@@ -120,6 +120,18 @@ TEST_F(TextBox, UndoStopsAtTheClockPageItStartsWith) {
     EXPECT_EQ(Shown(), starting);
 }
 
+// A read-only memo takes no Undo, and keeps what it would undo for when it is editable again.
+TEST_F(TextBox, AReadOnlyMemoUndoesNothingUntilItIsEditableAgain) {
+    CursorToEnd();
+    Type("ab");
+    Form1->Memo1->SetReadOnly(true);
+    Undo();
+    EXPECT_EQ(Shown(), starting + "ab");
+    Form1->Memo1->SetReadOnly(false);
+    Undo();
+    EXPECT_EQ(Shown(), starting);
+}
+
 TEST_F(TextBox, TypingIsUndoneAWordAtATimeAndRedoneTheSameWay) {
     CursorToEnd();
     Type("ab cd\nef");
