@@ -78,6 +78,11 @@ public:
         view_.signal_key_press_event().connect(
             [this](GdkEventKey* key) { return Guarded(false, [&] { return OnKey(*key); }); },
             false);
+        view_.signal_button_press_event().connect(
+            [this](GdkEventButton* button) {
+                return Guarded(false, [&] { return OnButton(*button); });
+            },
+            false);
         view_.signal_populate_popup().connect(
             [this](Gtk::Widget* popup) { Guarded([&] { AddUndoItems(popup); }); });
         GtkTextView* view = view_.gobj();
@@ -313,42 +318,70 @@ private:
         gtk_text_view_scroll_mark_onscreen(view_.gobj(), gtk_text_buffer_get_insert(buffer));
     }
 
-    // Asks for the clipboard's text as UTF-8 bytes, whatever they hold; the paste is on its
-    // way until the answer comes, which GTK gives also when the owner never answers.
-    void FetchPaste() {
+    // A paste on its way: the window, null once it has gone, and where a middle click asked
+    // for the text to go (the selection's place otherwise).
+    struct PasteRequest {
+        std::shared_ptr<GtkMemoWindow*> alive;
+        std::optional<gint> at;
+    };
+
+    // Asks for the clipboard's text (or, for a middle click, the primary selection's) as
+    // UTF-8 bytes, whatever they hold; the paste is on its way until the answer comes, which
+    // GTK gives also when the owner never answers.
+    void FetchPaste(GdkAtom selection = GDK_SELECTION_CLIPBOARD,
+                    std::optional<gint> at = std::nullopt) {
         if (!view_.get_editable()) {
             gtk_widget_error_bell(GTK_WIDGET(view_.gobj()));
             return;
         }
         PasteOrder().PasteStarted();
-        gtk_clipboard_request_contents(
-            gtk_widget_get_clipboard(GTK_WIDGET(view_.gobj()), GDK_SELECTION_CLIPBOARD),
-            gdk_atom_intern_static_string("UTF8_STRING"), &GtkMemoWindow::OnPasteBytes,
-            new std::shared_ptr<GtkMemoWindow*>(alive_));
+        gtk_clipboard_request_contents(gtk_widget_get_clipboard(GTK_WIDGET(view_.gobj()), selection),
+                                       gdk_atom_intern_static_string("UTF8_STRING"),
+                                       &GtkMemoWindow::OnPasteBytes,
+                                       new PasteRequest{alive_, at});
+    }
+
+    // A middle click pastes the primary selection where it is made, as the view's own does;
+    // the click goes no further.
+    bool OnButton(const GdkEventButton& button) {
+        gboolean primaryPaste = TRUE;
+        g_object_get(gtk_widget_get_settings(GTK_WIDGET(view_.gobj())), "gtk-enable-primary-paste",
+                     &primaryPaste, nullptr);
+        if (button.type != GDK_BUTTON_PRESS || button.button != GDK_BUTTON_MIDDLE || !primaryPaste ||
+            button.window != gtk_text_view_get_window(view_.gobj(), GTK_TEXT_WINDOW_TEXT)) {
+            return false;
+        }
+        gint x = 0;
+        gint y = 0;
+        gtk_text_view_window_to_buffer_coords(view_.gobj(), GTK_TEXT_WINDOW_TEXT,
+                                              static_cast<gint>(button.x),
+                                              static_cast<gint>(button.y), &x, &y);
+        GtkTextIter at;
+        gtk_text_view_get_iter_at_location(view_.gobj(), &at, x, y);
+        FetchPaste(GDK_SELECTION_PRIMARY, gtk_text_iter_get_offset(&at));
+        return true;
     }
 
     static void OnPasteBytes(GtkClipboard* clipboard, GtkSelectionData* data, gpointer request) {
-        std::unique_ptr<std::shared_ptr<GtkMemoWindow*>> alive(
-            static_cast<std::shared_ptr<GtkMemoWindow*>*>(request));
-        GtkMemoWindow* window = **alive;
+        std::unique_ptr<PasteRequest> paste(static_cast<PasteRequest*>(request));
+        GtkMemoWindow* window = *paste->alive;
         if (window != nullptr && gtk_selection_data_get_length(data) < 0) {
             // The owner offers no UTF-8: the toolkit's text request converts what it has.
-            gtk_clipboard_request_text(clipboard, &GtkMemoWindow::OnPasteText, alive.release());
+            gtk_clipboard_request_text(clipboard, &GtkMemoWindow::OnPasteText, paste.release());
             return;
         }
         if (window != nullptr) {
             const auto* bytes = reinterpret_cast<const char*>(gtk_selection_data_get_data(data));
             const auto length = static_cast<std::size_t>(gtk_selection_data_get_length(data));
-            Guarded([&] { window->Paste(std::string_view(bytes, length)); });
+            Guarded([&] { window->Paste(std::string_view(bytes, length), paste->at); });
         }
         PasteLanded();
     }
 
     static void OnPasteText(GtkClipboard*, const gchar* text, gpointer request) {
-        const std::unique_ptr<std::shared_ptr<GtkMemoWindow*>> alive(
-            static_cast<std::shared_ptr<GtkMemoWindow*>*>(request));
-        if (GtkMemoWindow* window = **alive; window != nullptr && text != nullptr) {
-            Guarded([&] { window->Paste(text); });
+        const std::unique_ptr<PasteRequest> paste(static_cast<PasteRequest*>(request));
+        if (GtkMemoWindow* window = *paste->alive; window != nullptr && text != nullptr) {
+            Guarded([&] { window->Paste(text, paste->at); });
         }
         PasteLanded();
     }
@@ -362,16 +395,24 @@ private:
         }
     }
 
-    // The pasted text in place of the selection, as the view's own paste puts it, as one step.
-    void Paste(std::string_view bytes) {
+    // The pasted text in place of the selection, as the view's own paste puts it, or at the
+    // place of a middle click, leaving the selection; one step either way.
+    void Paste(std::string_view bytes, std::optional<gint> at) {
         const std::string text = PastedText(bytes);
         GtkTextBuffer* buffer = Buffer();
         const bool editable = view_.get_editable();
         source_ = EditSource::Paste;
         gtk_text_buffer_begin_user_action(buffer);
-        gtk_text_buffer_delete_selection(buffer, TRUE, editable);
-        gtk_text_buffer_insert_interactive_at_cursor(buffer, text.data(),
-                                                     static_cast<gint>(text.size()), editable);
+        if (at) {
+            GtkTextIter place;
+            gtk_text_buffer_get_iter_at_offset(buffer, &place, *at);
+            gtk_text_buffer_insert_interactive(buffer, &place, text.data(),
+                                               static_cast<gint>(text.size()), editable);
+        } else {
+            gtk_text_buffer_delete_selection(buffer, TRUE, editable);
+            gtk_text_buffer_insert_interactive_at_cursor(buffer, text.data(),
+                                                         static_cast<gint>(text.size()), editable);
+        }
         gtk_text_buffer_end_user_action(buffer);
         source_.reset();
         gtk_text_view_scroll_mark_onscreen(view_.gobj(), gtk_text_buffer_get_insert(buffer));

@@ -48,6 +48,7 @@ protected:
     void TearDown() override {
         // Whatever owns the clipboard outside the program gives it up.
         Gtk::Clipboard::get()->set_text("");
+        Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->set_text("");
         WithRealBrowser::TearDown();
     }
 
@@ -69,7 +70,9 @@ protected:
         buffer->select_range(buffer->get_iter_at_offset(from), buffer->get_iter_at_offset(to));
     }
     // Presses and releases the right mouse button over the text.
-    static void RightClick() {
+    static void RightClick() { ClickText(GDK_BUTTON_SECONDARY); }
+    // Presses and releases a mouse button at the text's top left corner.
+    static void ClickText(guint which) {
         GdkWindow* target = gtk_text_view_get_window(View1().gobj(), GTK_TEXT_WINDOW_TEXT);
         GdkDisplay* display = gdk_window_get_display(target);
         for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
@@ -78,9 +81,9 @@ protected:
             event->button.window = GDK_WINDOW(g_object_ref(target));
             event->button.send_event = TRUE;
             event->button.time = static_cast<guint32>(g_get_monotonic_time() / 1000);
-            event->button.button = GDK_BUTTON_SECONDARY;
-            event->button.x = 5;
-            event->button.y = 5;
+            event->button.button = which;
+            event->button.x = 1;
+            event->button.y = 1;
             gdk_event_set_device(event,
                                  gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
             gtk_main_do_event(event);
@@ -91,14 +94,16 @@ protected:
 
     // Puts the bytes on the clipboard as another program would, offered as UTF-8 text only,
     // and waits until that program owns it.
-    static void ClipboardFromOutside(const std::string& bytes) {
+    static void ClipboardFromOutside(const std::string& bytes, const std::string& selection =
+                                                                   "clipboard") {
         const std::string file = testing::TempDir() + "clipboard-bytes";
         std::ofstream(file, std::ios::binary) << bytes;
-        const std::string command =
-            "xclip -selection clipboard -t UTF8_STRING -i '" + file + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "xclip could not take the clipboard";
+        const std::string command = "xclip -selection " + selection + " -t UTF8_STRING -i '" +
+                                    file + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "xclip could not take the " << selection;
         Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-        const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+        const Atom clipboard =
+            XInternAtom(display, selection == "clipboard" ? "CLIPBOARD" : "PRIMARY", False);
         ASSERT_TRUE(GuiTests::RunUntil([&] {
             const Window owner = XGetSelectionOwner(display, clipboard);
             return owner != None && gdk_x11_window_lookup_for_display(
@@ -278,6 +283,24 @@ TEST_F(TextBox, AClickRightAfterAPasteLoadsThePastedText) {
         << "the click loaded "
         << GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("p")).value_or("nothing");
     EXPECT_EQ(Shown(), "<p id=p>pasted</p>");
+}
+
+// A middle click pastes the primary selection where it is made, malformed bytes and all, and a
+// click on the button right after it loads the pasted text too.
+TEST_F(TextBox, AMiddleClickPastesTheSelectionAndTheClickAfterItLoadsIt) {
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=p>before</p>");
+    ClipboardFromOutside("<p id=p>middle \xFF</p>", "primary");
+    CursorToEnd();
+    ClickText(GDK_BUTTON_MIDDLE);
+    ClickButton();
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("p"),
+                                        "middle \xEF\xBF\xBD"))
+        << "the click loaded "
+        << GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("p")).value_or("nothing");
+    EXPECT_EQ(Shown(), "<p id=p>middle \xEF\xBF\xBD</p><p id=p>before</p>\n");
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>before</p>\n") << "the paste is one step";
 }
 
 TEST_F(TextBox, AClickWithNoPasteOnItsWayIsHandledAtOnce) {
