@@ -65,7 +65,6 @@ public:
                          this);
         g_signal_connect(buffer, "insert-text", G_CALLBACK(&GtkMemoWindow::OnInsert), this);
         g_signal_connect(buffer, "delete-range", G_CALLBACK(&GtkMemoWindow::OnDelete), this);
-        runTag_ = gtk_text_buffer_create_tag(buffer, nullptr, nullptr);
         g_signal_connect(buffer, "begin-user-action",
                          G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
                              static_cast<GtkMemoWindow*>(self)->BeginAction();
@@ -489,6 +488,10 @@ private:
             const gint start = gtk_text_iter_get_offset(&line);
             const gint first = std::max(start, from - 2 * Stretch);
             const gint last = std::min(start + length, to + 2 * Stretch);
+            if (length > LongLine && runTag_ == nullptr) {
+                // Made with the first long line: most memos never hold one.
+                runTag_ = gtk_text_buffer_create_tag(buffer, nullptr, nullptr);
+            }
             if (length > LongLine && !IsCut(first, last, start + length)) {
                 GtkTextIter a;
                 GtkTextIter b;
