@@ -268,6 +268,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The texts a person pastes into the memo, each beside the same text folded at 80 columns.
+    const std::vector<std::string> edits{"minified", "nested", "unbroken", "1mb", "10mb"};
+    for (const std::string& kind : edits) {
+        for (int i = 0; i < (quick ? 1 : 3); ++i) {
+            steps.push_back({"htmlmemo-bench", "edit " + kind, 900});
+            steps.push_back({"htmlmemo-bench", "edit " + kind + " folded", 900});
+        }
+    }
+
     Samples samples;
     const std::int64_t started = Bench::MonotonicNs();
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -388,6 +397,24 @@ int main(int argc, char** argv) {
         table.One(size.label + ": the click's own time outside the memo read",
                   "stall." + size.label + ".later.click_outside_read_ms", target);
         table.One(size.label + ": the memo read itself", "stall." + size.label + ".later.read_ms");
+    }
+
+    table.Section("Memo editing: ms from the key to the frame that shows it; beside each, the "
+                  "same text folded at 80 columns");
+    const std::map<std::string, std::string> editNames{
+        {"minified", "minified library, 280 kB on one line"},
+        {"nested", "10,000 nested elements on one line, 110 kB"},
+        {"unbroken", "an unbroken run of 300,000 letters"},
+        {"1mb", "1 MB of ordinary lines"},
+        {"10mb", "10 MB of ordinary lines"}};
+    for (const std::string& kind : edits) {
+        const std::string e = "edit." + kind;
+        table.Pair(editNames.at(kind) + ": paste", e + ".paste_ms", e + ".folded.paste_ms",
+                   "ratio ≤ 1.5");
+        table.Pair("  longest stall of the loop after the paste", e + ".paste_stall_ms",
+                   e + ".folded.paste_stall_ms");
+        table.Pair("  a key typed inside it, median [best–worst]", e + ".key_ms",
+                   e + ".folded.key_ms", "≤ 33 ms");
     }
 
     const Stats load = Of(samples, "machine.loadavg");

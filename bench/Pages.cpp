@@ -81,6 +81,74 @@ std::string GeneratedPage(std::size_t bytes) {
     return page;
 }
 
+std::string PastedText(const std::string& kind) {
+    if (kind == "minified") {
+        // Short names, dense punctuation and a space only after a keyword, as minifiers leave
+        // code.
+        static constexpr std::array<const char*, 12> Pieces{
+            "function(t,n){return t.length>n?t.slice(0,n):t}", "var e=",
+            "new Map;", "if(t&&n)", "for(var r=0;r<t.length;++r)", "{n[r]=t[r]*2+1}",
+            "typeof t==\"string\"?", "e.push(", "Math.max(t,n)", ")}",
+            "return void 0;", "this.x=this.y=0;"};
+        std::string text;
+        WordSequence words;
+        std::uint64_t state = 7;
+        while (text.size() < 280'000) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            text += Pieces[(state >> 33) % Pieces.size()];
+            if ((state >> 40) % 5 == 0) {
+                text += words.Next();
+            }
+        }
+        return text + "\n";
+    }
+    if (kind == "nested") {
+        std::string text;
+        for (int i = 0; i < 10'000; ++i) {
+            text += "<div>";
+        }
+        text += "x";
+        for (int i = 0; i < 10'000; ++i) {
+            text += "</div>";
+        }
+        return text + "\n";
+    }
+    if (kind == "unbroken") {
+        std::string text;
+        for (int i = 0; i < 300'000; ++i) {
+            text += static_cast<char>('a' + i % 26);
+        }
+        return text + "\n";
+    }
+    const std::size_t bytes = kind == "10mb" ? 10u << 20 : 1u << 20;
+    std::string text;
+    for (const char c : GeneratedPage(bytes)) {
+        if (c != '\r') {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string FoldedAt80(const std::string& text) {
+    std::string folded;
+    folded.reserve(text.size() + text.size() / 80 + 1);
+    std::size_t column = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            column = 0;
+        } else if (column == 80) {
+            folded += '\n';
+            column = 0;
+        }
+        if (c != '\n') {
+            ++column;
+        }
+        folded += c;
+    }
+    return folded;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -5,6 +5,9 @@
 //   startup LATER            start-up marks, the first click, the first load, LATER loads
 //   load BYTES COUNT LABEL   the clock page, then COUNT loads of a generated page of BYTES
 //   soak CLICKS              memory after 20 and after CLICKS loads of the clock page
+//   edit KIND [folded]       a paste of the text KIND into the memo, and keys typed in its
+//                            middle, each timed to the frame that shows it (Pages.h names the
+//                            kinds); "folded" pastes the same text folded at 80 columns
 #include "Unit1.h"
 #include <vcl.h>
 
@@ -433,6 +436,124 @@ void SoakScenario(int clicks) {
     }
 }
 
+// ---- the memo as a person edits it -------------------------------------------------------
+
+// Watches for the end of the first frame in which the memo's view has drawn its text after a
+// change: what the user sees of a key's doing.
+class FrameAfterChange {
+public:
+    FrameAfterChange() : view_(Platform::GtkTextViewOf(*Form1->Memo1).gobj()) {
+        changed_ = g_signal_connect(gtk_text_view_get_buffer(view_), "changed",
+                                    G_CALLBACK(+[](GtkTextBuffer*, gpointer self) {
+                                        static_cast<FrameAfterChange*>(self)->change_ = true;
+                                    }),
+                                    this);
+        drawn_ = g_signal_connect_after(
+            view_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
+                auto& watch = *static_cast<FrameAfterChange*>(self);
+                watch.drawnSinceChange_ = watch.drawnSinceChange_ || watch.change_;
+                return FALSE;
+            }),
+            this);
+        clock_ = gtk_widget_get_frame_clock(GTK_WIDGET(view_));
+        painted_ = g_signal_connect(clock_, "after-paint",
+                                    G_CALLBACK(+[](GdkFrameClock*, gpointer self) {
+                                        auto& watch = *static_cast<FrameAfterChange*>(self);
+                                        if (watch.drawnSinceChange_ && watch.shownNs_ == 0) {
+                                            watch.shownNs_ = Bench::MonotonicNs();
+                                        }
+                                    }),
+                                    this);
+    }
+    ~FrameAfterChange() {
+        g_signal_handler_disconnect(gtk_text_view_get_buffer(view_), changed_);
+        g_signal_handler_disconnect(view_, drawn_);
+        g_signal_handler_disconnect(clock_, painted_);
+    }
+    FrameAfterChange(const FrameAfterChange&) = delete;
+    FrameAfterChange& operator=(const FrameAfterChange&) = delete;
+
+    void Arm() {
+        change_ = false;
+        drawnSinceChange_ = false;
+        shownNs_ = 0;
+    }
+    // The milliseconds from `fromNs` to the end of that frame.
+    double WaitMs(std::int64_t fromNs) {
+        if (!EventLoop::RunUntil([this] { return shownNs_ != 0; }, 600s)) {
+            Bench::Fail("the memo never showed the change");
+        }
+        return Bench::Ms(shownNs_ - fromNs);
+    }
+
+private:
+    GtkTextView* view_;
+    GdkFrameClock* clock_;
+    gulong changed_ = 0;
+    gulong drawn_ = 0;
+    gulong painted_ = 0;
+    bool change_ = false;
+    bool drawnSinceChange_ = false;
+    std::int64_t shownNs_ = 0;
+};
+
+void EditScenario(const std::string& kind, bool folded) {
+    WaitForStartUp();
+    // A blinking caret would draw frames of its own.
+    g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
+    const std::string label = "edit." + kind + (folded ? ".folded" : "");
+    const std::string text = folded ? Bench::FoldedAt80(Bench::PastedText(kind))
+                                    : Bench::PastedText(kind);
+    GtkTextView* view = Platform::GtkTextViewOf(*Form1->Memo1).gobj();
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    Form1->Memo1->SetFocus();
+    EventLoop::RunUntilQuiet(60s);
+    FrameAfterChange frame;
+
+    constexpr int Pastes = 3;
+    for (int i = 0; i < Pastes; ++i) {
+        Form1->Memo1->SetText("");
+        gtk_clipboard_set_text(gtk_widget_get_clipboard(GTK_WIDGET(view), GDK_SELECTION_CLIPBOARD),
+                               text.data(), static_cast<gint>(text.size()));
+        EventLoop::RunUntilQuiet(600s);
+        frame.Arm();
+        double stall = 0;
+        double ms = 0;
+        {
+            Bench::StallMeter meter;
+            const std::int64_t pressed = Bench::MonotonicNs();
+            // What Ctrl+V does in the view.
+            g_signal_emit_by_name(view, "paste-clipboard");
+            ms = frame.WaitMs(pressed);
+            EventLoop::RunUntilQuiet(600s);
+            stall = meter.LongestMs();
+        }
+        if (gtk_text_buffer_get_char_count(buffer) != static_cast<gint>(text.size())) {
+            Bench::Fail("the paste did not land whole");
+        }
+        Bench::Record(label + ".paste_ms", ms);
+        Bench::Record(label + ".paste_stall_ms", stall);
+    }
+
+    // Keys typed in the middle of the first line, a person's pace apart.
+    const std::size_t firstBreak = text.find('\n');
+    const gint middle = static_cast<gint>(std::min(firstBreak, text.size()) / 2);
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_offset(buffer, &at, middle);
+    gtk_text_buffer_place_cursor(buffer, &at);
+    gtk_text_view_scroll_mark_onscreen(view, gtk_text_buffer_get_insert(buffer));
+    EventLoop::RunUntilQuiet(600s);
+    constexpr int Keys = 20;
+    for (int i = 0; i < Keys; ++i) {
+        frame.Arm();
+        const std::int64_t pressed = Bench::MonotonicNs();
+        // What a typed character does in the view.
+        g_signal_emit_by_name(view, "insert-at-cursor", "x");
+        Bench::Record(label + ".key_ms", frame.WaitMs(pressed));
+        EventLoop::RunFor(100ms);
+    }
+}
+
 gboolean RunScenario(gpointer) {
     std::istringstream words(commandLine);
     std::string scenario;
@@ -451,6 +572,11 @@ gboolean RunScenario(gpointer) {
         int clicks = 200;
         words >> clicks;
         SoakScenario(clicks);
+    } else if (scenario == "edit") {
+        std::string kind;
+        std::string folded;
+        words >> kind >> folded;
+        EditScenario(kind, folded == "folded");
     } else {
         Bench::Fail("no such scenario: \"" + commandLine + "\"");
     }

@@ -73,6 +73,9 @@ public:
     virtual void SetLayout(bool wordWrap, bool horizontalBar, bool verticalBar) = 0;
     virtual bool GetReadOnly() const = 0;
     virtual void SetReadOnly(bool readOnly) = 0;
+    // The text it holds now is the one it starts with, which Undo never takes back. An edit
+    // whose system keeps its undo itself leaves it to the system.
+    virtual void KeepAsStartingText() {}
 };
 
 std::unique_ptr<MemoWindow> NewMemoWindow(TMemo& memo);

@@ -114,6 +114,11 @@ AnsiString TMemo::TextForBuffer() {
     return GetText();
 }
 
+void TMemo::Loaded() {
+    TWinControl::Loaded();
+    window_->KeepAsStartingText();
+}
+
 void TMemo::SetWordWrap(bool value) {
     wordWrap_ = value;
     UpdateLayout();

@@ -101,6 +101,8 @@ public:
     void SetReadOnly(bool value) { window_->SetReadOnly(value); }
 
     const Platform::PropertyTable& StoredProperties() const override;
+    // The lines the layout gave are the text the memo starts with, which Undo stops at.
+    void Loaded() override;
 
 protected:
     AnsiString TextForBuffer() override;

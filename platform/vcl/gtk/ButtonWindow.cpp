@@ -3,6 +3,7 @@
 #include "vcl/SignalGuard.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/gtk/GtkControl.h"
+#include "vcl/gtk/PasteOrder.h"
 #include "vcl/gtk/TextBuffer.h"
 
 namespace Platform {
@@ -15,8 +16,17 @@ public:
         // Not the window's default: Enter and Esc in other controls never press it.
         button_.set_can_default(false);
         button_.set_use_underline(true);
-        button_.signal_clicked().connect([&owner] { Guarded([&owner] { owner.Click(); }); });
+        // A click made while a paste into a memo is on its way follows the paste.
+        button_.signal_clicked().connect([this, &owner] {
+            Guarded([this, &owner] {
+                if (!PasteOrder().Held(this, [&owner] { owner.Click(); })) {
+                    owner.Click();
+                }
+            });
+        });
     }
+
+    ~GtkButtonWindow() override { PasteOrder().Forget(this); }
 
     void SetCaption(const AnsiString& caption) override {
         button_.set_label(CaptionToMnemonic(AnsiToUtf8(caption)));

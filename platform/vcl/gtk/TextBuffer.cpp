@@ -56,6 +56,17 @@ std::string NarrowToBuffer(std::string_view narrow) {
     return text;
 }
 
+std::string PastedText(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        if (c != '\0') {
+            text += c;
+        }
+    }
+    return IsWellFormedUtf8(text) ? text : Utf8ToCodePage(text, CP_UTF8);
+}
+
 std::string CaptionToMnemonic(std::string_view utf8) {
     std::string label;
     for (std::size_t i = 0; i < utf8.size(); ++i) {

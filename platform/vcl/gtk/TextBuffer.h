@@ -13,6 +13,9 @@ std::string BufferToNarrow(std::string_view utf8);
 // The memo's narrow text (MemoTextOf: CR LF breaks, no zero characters) to buffer text: each
 // CR LF becomes the buffer's LF.
 std::string NarrowToBuffer(std::string_view narrow);
+// Bytes pasted from the clipboard, which should be UTF-8, as the buffer takes them: each byte
+// of a malformed sequence becomes U+FFFD, and zero bytes are left out, as an edit holds none.
+std::string PastedText(std::string_view bytes);
 // A caption's "&" access-key marks in the toolkit's "_" form.
 std::string CaptionToMnemonic(std::string_view utf8);
 

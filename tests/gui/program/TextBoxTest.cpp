@@ -1,0 +1,340 @@
+// The text box as a person uses it, with the real toolkit and engine: Undo and Redo from the
+// keyboard and the context menu, step by step, down to the clock page it starts with and no
+// further; a paste that the click right after it loads; and clipboard bytes that are not
+// well-formed UTF-8, pasted with replacement characters.
+#include "ProgramFixture.h"
+
+#include "PageScript.h"
+#include "glibptr/GLibPtr.h"
+#include "vcl/gtk/GtkControl.h"
+
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace ProgramTests {
+namespace {
+
+using namespace std::chrono_literals;
+
+Gtk::TextView& View1() {
+    return Platform::GtkTextViewOf(*Form1->Memo1);
+}
+
+// What the text box holds, UTF-8 with "\n" breaks, as the user sees it.
+std::string Shown() {
+    Glib::RefPtr<Gtk::TextBuffer> buffer = View1().get_buffer();
+    return buffer->get_text(buffer->begin(), buffer->end(), true).raw();
+}
+
+class TextBox : public WithRealBrowser {
+protected:
+    void SetUp() override {
+        WithRealBrowser::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Form1->Memo1->SetFocus();
+        ASSERT_TRUE(GuiTests::RunUntil([] { return View1().is_focus(); }));
+        starting = Shown();
+        ASSERT_NE(starting.find("TOfunc"), std::string::npos) << "the clock page";
+    }
+    void TearDown() override {
+        // Whatever owns the clipboard outside the program gives it up.
+        Gtk::Clipboard::get()->set_text("");
+        Gtk::Clipboard::get(GDK_SELECTION_PRIMARY)->set_text("");
+        WithRealBrowser::TearDown();
+    }
+
+    static void Key(guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+        GuiTests::SendKey(Platform::GtkWindowOf(*Form1), keyval, modifiers);
+    }
+    static void Type(const std::string& ascii) {
+        for (const char c : ascii) {
+            Key(c == ' ' ? GDK_KEY_space : c == '\n' ? GDK_KEY_Return : gdk_unicode_to_keyval(c));
+        }
+    }
+    static void CursorTo(int offset) {
+        Glib::RefPtr<Gtk::TextBuffer> buffer = View1().get_buffer();
+        buffer->place_cursor(buffer->get_iter_at_offset(offset));
+    }
+    static void CursorToEnd() { CursorTo(View1().get_buffer()->get_char_count()); }
+    static void Select(int from, int to) {
+        Glib::RefPtr<Gtk::TextBuffer> buffer = View1().get_buffer();
+        buffer->select_range(buffer->get_iter_at_offset(from), buffer->get_iter_at_offset(to));
+    }
+    // Presses and releases the right mouse button over the text.
+    static void RightClick() { ClickText(GDK_BUTTON_SECONDARY); }
+    // Presses and releases a mouse button at the text's top left corner.
+    static void ClickText(guint which) {
+        GdkWindow* target = gtk_text_view_get_window(View1().gobj(), GTK_TEXT_WINDOW_TEXT);
+        GdkDisplay* display = gdk_window_get_display(target);
+        for (const GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+            const Platform::GLibPtr<GdkEvent, gdk_event_free> owned(gdk_event_new(type));
+            GdkEvent* event = owned.get();
+            event->button.window = GDK_WINDOW(g_object_ref(target));
+            event->button.send_event = TRUE;
+            event->button.time = static_cast<guint32>(g_get_monotonic_time() / 1000);
+            event->button.button = which;
+            event->button.x = 1;
+            event->button.y = 1;
+            gdk_event_set_device(event,
+                                 gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
+            gtk_main_do_event(event);
+        }
+    }
+    static void Undo() { Key(GDK_KEY_z, GDK_CONTROL_MASK); }
+    static void Redo() { Key(GDK_KEY_Z, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK)); }
+
+    // Puts the bytes on the clipboard as another program would, offered as UTF-8 text only,
+    // and waits until that program owns it.
+    static void ClipboardFromOutside(const std::string& bytes, const std::string& selection =
+                                                                   "clipboard") {
+        const std::string file = testing::TempDir() + "clipboard-bytes";
+        std::ofstream(file, std::ios::binary) << bytes;
+        const std::string command = "xclip -selection " + selection + " -t UTF8_STRING -i '" +
+                                    file + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "xclip could not take the " << selection;
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        const Atom clipboard =
+            XInternAtom(display, selection == "clipboard" ? "CLIPBOARD" : "PRIMARY", False);
+        ASSERT_TRUE(GuiTests::RunUntil([&] {
+            const Window owner = XGetSelectionOwner(display, clipboard);
+            return owner != None && gdk_x11_window_lookup_for_display(
+                                        gdk_display_get_default(), owner) == nullptr;
+        })) << "no other program owns the clipboard";
+    }
+
+    std::string starting;
+};
+
+TEST_F(TextBox, UndoStopsAtTheClockPageItStartsWith) {
+    CursorToEnd();
+    Undo();
+    Key(GDK_KEY_BackSpace, GDK_MOD1_MASK);
+    EXPECT_EQ(Shown(), starting) << "the starting text is no step to take back";
+    Type("x");
+    Undo();
+    Undo();
+    EXPECT_EQ(Shown(), starting);
+}
+
+// A read-only memo takes no Undo, and keeps what it would undo for when it is editable again.
+TEST_F(TextBox, AReadOnlyMemoUndoesNothingUntilItIsEditableAgain) {
+    CursorToEnd();
+    Type("ab");
+    Form1->Memo1->SetReadOnly(true);
+    Undo();
+    EXPECT_EQ(Shown(), starting + "ab");
+    Form1->Memo1->SetReadOnly(false);
+    Undo();
+    EXPECT_EQ(Shown(), starting);
+}
+
+TEST_F(TextBox, TypingIsUndoneAWordAtATimeAndRedoneTheSameWay) {
+    CursorToEnd();
+    Type("ab cd\nef");
+    ASSERT_EQ(Shown(), starting + "ab cd\nef");
+    Undo();
+    EXPECT_EQ(Shown(), starting + "ab cd\n");
+    Undo();
+    EXPECT_EQ(Shown(), starting + "ab ");
+    Key(GDK_KEY_BackSpace, GDK_MOD1_MASK);
+    EXPECT_EQ(Shown(), starting) << "Alt+Backspace undoes too";
+    Undo();
+    EXPECT_EQ(Shown(), starting);
+    Redo();
+    EXPECT_EQ(Shown(), starting + "ab ");
+    Key(GDK_KEY_y, GDK_CONTROL_MASK);
+    EXPECT_EQ(Shown(), starting + "ab cd\n") << "Ctrl+Y redoes too";
+    Redo();
+    Redo();
+    EXPECT_EQ(Shown(), starting + "ab cd\nef");
+}
+
+TEST_F(TextBox, ACutADeletionAndBackspacesAreUndoneStepByStep) {
+    const int end = static_cast<int>(View1().get_buffer()->get_char_count());
+    CursorToEnd();
+    Type("one two three");
+    const std::string typed = starting + "one two three";
+    Select(end + 4, end + 8); // "two "
+    Key(GDK_KEY_x, GDK_CONTROL_MASK);
+    ASSERT_EQ(Shown(), starting + "one three");
+    Select(end, end + 2); // "on"
+    Key(GDK_KEY_Delete);
+    ASSERT_EQ(Shown(), starting + "e three");
+    CursorToEnd();
+    for (int i = 0; i < 7; ++i) {
+        Key(GDK_KEY_BackSpace);
+    }
+    ASSERT_EQ(Shown(), starting);
+    Undo();
+    EXPECT_EQ(Shown(), starting + "e ") << "the spaces before a word go with the word before";
+    Undo();
+    EXPECT_EQ(Shown(), starting + "e three");
+    Undo();
+    EXPECT_EQ(Shown(), starting + "one three") << "the deleted selection is one step";
+    Undo();
+    EXPECT_EQ(Shown(), typed) << "the cut is one step";
+    Undo();
+    Undo();
+    Undo();
+    EXPECT_EQ(Shown(), starting);
+}
+
+TEST_F(TextBox, APasteIsOneStepAndTheProgramsTextAnother) {
+    Gtk::Clipboard::get()->set_text("<p>pasted\nlines</p>");
+    CursorToEnd();
+    Type("a");
+    Key(GDK_KEY_v, GDK_CONTROL_MASK);
+    ASSERT_TRUE(PumpUntil([&] { return Shown() == starting + "a<p>pasted\nlines</p>"; }))
+        << Shown();
+    Type("b");
+    SetMemo("<p>set</p>");
+    ASSERT_EQ(Shown(), "<p>set</p>\n");
+    Undo();
+    EXPECT_EQ(Shown(), starting + "a<p>pasted\nlines</p>b") << "the program's text is one step";
+    Undo();
+    EXPECT_EQ(Shown(), starting + "a<p>pasted\nlines</p>");
+    Undo();
+    EXPECT_EQ(Shown(), starting + "a") << "the paste is one step";
+    Undo();
+    EXPECT_EQ(Shown(), starting);
+}
+
+// A line of a minified library: its paste is undone and redone whole, the history reading the
+// long text back from the box, and a key typed inside it reads back where it was typed.
+TEST_F(TextBox, ALongLineIsUndoneAndRedoneWholeAndKeepsItsBytes) {
+    std::string line;
+    for (int i = 0; line.size() < 200'000; ++i) {
+        line += "function(t,n){return t" + std::to_string(i) + "+n}";
+    }
+    Gtk::Clipboard::get()->set_text(line);
+    CursorToEnd();
+    Key(GDK_KEY_v, GDK_CONTROL_MASK);
+    ASSERT_TRUE(PumpUntil([&] { return Shown() == starting + line; }));
+    const int end = static_cast<int>(View1().get_buffer()->get_char_count());
+    CursorTo(end - 100'000);
+    Type("q");
+    std::string typed = starting + line;
+    typed.insert(typed.size() - 100'000, "q");
+    Pump(50ms);
+    EXPECT_TRUE(Shown() == typed);
+    Undo();
+    Undo();
+    EXPECT_EQ(Shown(), starting);
+    Redo();
+    EXPECT_TRUE(Shown() == starting + line) << "the pasted line comes back whole";
+    Redo();
+    EXPECT_TRUE(Shown() == typed);
+}
+
+TEST_F(TextBox, UndoAndRedoLeadTheContextMenuAndWork) {
+    CursorToEnd();
+    Type("word");
+    std::vector<std::string> labels;
+    std::vector<bool> sensitive;
+    Gtk::MenuItem* undo = nullptr;
+    Gtk::Menu* shown = nullptr;
+    // Looks at the menu once the view and this window have filled it.
+    sigc::connection watch = View1().signal_populate_popup().connect(
+        [&](Gtk::Widget* popup) {
+            shown = dynamic_cast<Gtk::Menu*>(popup);
+            ASSERT_NE(shown, nullptr);
+            for (Gtk::Widget* child : shown->get_children()) {
+                auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+                if (item == nullptr || labels.size() == 3) {
+                    continue;
+                }
+                labels.push_back(item->get_label());
+                sensitive.push_back(item->get_sensitive());
+                if (labels.size() == 1) {
+                    undo = item;
+                }
+            }
+        },
+        true);
+    RightClick();
+    ASSERT_TRUE(PumpUntil([&] { return shown != nullptr; })) << "the view shows no context menu";
+    EXPECT_EQ(labels, (std::vector<std::string>{"_Undo", "_Redo", ""}));
+    EXPECT_EQ(sensitive, (std::vector<bool>{true, false, true}));
+    ASSERT_NE(undo, nullptr);
+    undo->activate();
+    shown->popdown();
+    watch.disconnect();
+    EXPECT_EQ(Shown(), starting);
+}
+
+TEST_F(TextBox, AClickRightAfterAPasteLoadsThePastedText) {
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=p>before</p>");
+    ClipboardFromOutside("<p id=p>pasted</p>");
+    Select(0, View1().get_buffer()->get_char_count());
+    // The paste is still being fetched from the other program when the click comes.
+    Key(GDK_KEY_v, GDK_CONTROL_MASK);
+    ClickButton();
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("p"), "pasted"))
+        << "the click loaded "
+        << GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("p")).value_or("nothing");
+    EXPECT_EQ(Shown(), "<p id=p>pasted</p>");
+}
+
+// A middle click pastes the primary selection where it is made, malformed bytes and all, and a
+// click on the button right after it loads the pasted text too.
+TEST_F(TextBox, AMiddleClickPastesTheSelectionAndTheClickAfterItLoadsIt) {
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=p>before</p>");
+    ClipboardFromOutside("<p id=p>middle \xFF</p>", "primary");
+    CursorToEnd();
+    ClickText(GDK_BUTTON_MIDDLE);
+    ClickButton();
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("p"),
+                                        "middle \xEF\xBF\xBD"))
+        << "the click loaded "
+        << GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("p")).value_or("nothing");
+    EXPECT_EQ(Shown(), "<p id=p>middle \xEF\xBF\xBD</p><p id=p>before</p>\n");
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>before</p>\n") << "the paste is one step";
+}
+
+TEST_F(TextBox, AClickWithNoPasteOnItsWayIsHandledAtOnce) {
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=p>typed</p>");
+    const auto loads = Engine()->DocumentLoadsStarted();
+    Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
+    EXPECT_EQ(Engine()->DocumentLoadsStarted(), loads + 1) << "the click waited for something";
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("p"), "typed"));
+}
+
+// Malformed UTF-8 on the clipboard: each malformed byte becomes U+FFFD, which the ANSI code
+// page 1252 lacks, so the text box reads it as "?".
+class TextBoxIn1252 : public TextBox {
+protected:
+    void SetUp() override {
+        MakeWindow("en_US.ISO-8859-1");
+        if (HasFatalFailure()) {
+            return;
+        }
+        Form1->Memo1->SetFocus();
+        ASSERT_TRUE(GuiTests::RunUntil([] { return View1().is_focus(); }));
+        starting = Shown();
+    }
+};
+
+TEST_F(TextBoxIn1252, BytesThatAreNotUtf8ArePastedWithReplacementCharacters) {
+    ClipboardFromOutside("<p>caf\xC3\xA9 \xFF and \xE2\x82</p>\n");
+    Select(0, View1().get_buffer()->get_char_count());
+    Key(GDK_KEY_v, GDK_CONTROL_MASK);
+    const std::string shown = "<p>caf\xC3\xA9 \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD</p>\n";
+    ASSERT_TRUE(PumpUntil([&] { return Shown() == shown; })) << "the text box shows " << Shown();
+    EXPECT_EQ(Form1->Memo1->GetText(), "<p>caf\xE9 ? and ?" "?</p>\r\n");
+}
+
+} // namespace
+} // namespace ProgramTests
