@@ -66,7 +66,7 @@ stand_in flaky-server "if [ ! -e '$work/flaky-server.started' ]; then
 fi
 exec \"$real_xvfb\" \"\$@\"" Xvfb
 run flaky-server -- sh -c 'test -n "$DISPLAY"'
-[ "$STATUS" = 0 ] || fail "a server that starts the second time: status $STATUS"
+[ "$STATUS" = 0 ] || fail "a server that starts the second time: status $STATUS: $(cat "$work/flaky-server.err")"
 grep -q 'first start refused' "$work/flaky-server.err" ||
   fail "the failed first start's log was not shown"
 
