@@ -13,6 +13,7 @@
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,11 +97,16 @@ protected:
     // and waits until that program owns it.
     static void ClipboardFromOutside(const std::string& bytes, const std::string& selection =
                                                                    "clipboard") {
-        const std::string file = testing::TempDir() + "clipboard-bytes";
+        // A file of this test's own: the text box tests run side by side.
+        const std::string file =
+            testing::TempDir() + "clipboard-bytes-" + std::to_string(getpid());
         std::ofstream(file, std::ios::binary) << bytes;
         const std::string command = "xclip -selection " + selection + " -t UTF8_STRING -i '" +
                                     file + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "xclip could not take the " << selection;
+        const int status = std::system(command.c_str());
+        // xclip has read the bytes by the time it returns, and serves them from its memory.
+        std::remove(file.c_str());
+        ASSERT_EQ(status, 0) << "xclip could not take the " << selection;
         Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
         const Atom clipboard =
             XInternAtom(display, selection == "clipboard" ? "CLIPBOARD" : "PRIMARY", False);
