@@ -54,23 +54,21 @@ void PageWindows::DestroyAll() {
 }
 
 GtkWidget* PageWindows::Create(WebKitWebView* opener, WebKitNavigationAction* action) {
-    PageWindows* windows = this;
     auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (GtkWindow* openerWindow = WindowOfView(opener)) {
         gtk_window_set_transient_for(GTK_WINDOW(window), openerWindow);
     }
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    windows->windows_.push_back({window, view, windows});
-    Window* held = &windows->windows_.back();
+    windows_.push_back({window, view, this});
+    Window* held = &windows_.back();
     g_signal_connect(view, "ready-to-show", G_CALLBACK(OnReadyToShow), held);
     g_signal_connect(view, "close", G_CALLBACK(OnClose), held);
     g_signal_connect(view, "notify::title", G_CALLBACK(OnTitle), held);
     g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), held);
-    windows->connect_(view);
+    connect_(view);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    WriteLine(
-        OpenedWindowLine(windows->program_, uri != nullptr && *uri != '\0' ? uri : "about:blank"));
+    WriteLine(OpenedWindowLine(program_, uri != nullptr && *uri != '\0' ? uri : "about:blank"));
     // The window holds the view; the engine takes it as the new page's.
     return GTK_WIDGET(view);
 }
