@@ -110,11 +110,14 @@ protected:
         Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
         const Atom clipboard =
             XInternAtom(display, selection == "clipboard" ? "CLIPBOARD" : "PRIMARY", False);
+        // The toolkit knows another program's window too, as a foreign one, once it has
+        // asked it for the selection's text: a window of this program's own is any other kind.
         ASSERT_TRUE(GuiTests::RunUntil([&] {
             const Window owner = XGetSelectionOwner(display, clipboard);
-            return owner != None && gdk_x11_window_lookup_for_display(
-                                        gdk_display_get_default(), owner) == nullptr;
-        })) << "no other program owns the clipboard";
+            GdkWindow* known = gdk_x11_window_lookup_for_display(gdk_display_get_default(), owner);
+            return owner != None &&
+                   (known == nullptr || gdk_window_get_window_type(known) == GDK_WINDOW_FOREIGN);
+        })) << "no other program owns the " << selection;
     }
 
     std::string starting;
