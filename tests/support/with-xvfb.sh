@@ -24,7 +24,7 @@ while [ $# -gt 0 ]; do
 done
 [ $# -gt 0 ] || { echo "with-xvfb: no command given" >&2; exit 2; }
 
-fifo_dir=$(mktemp -d)
+work_dir=$(mktemp -d)
 xvfb_pid=
 wm_pid=
 
@@ -55,31 +55,36 @@ stop() {
 cleanup() {
   stop "$wm_pid"
   stop "$xvfb_pid"
-  rm -rf "$fifo_dir"
+  rm -rf "$work_dir"
 }
 trap cleanup EXIT
 
 # On a loaded machine a server now and then fails to start, or starts without ever giving its
 # display number; each start gets a bounded wait, and a server that failed three times fails
-# the run with its log.
+# the run with its log. The server writes its number into a plain file, read once it holds a
+# whole line: with a pipe in its place, a failed start under heavy load now and then came back
+# before the server's log had been made.
 number=
 for attempt in 1 2 3; do
-  rm -f "$fifo_dir/display"
-  mkfifo "$fifo_dir/display"
+  : >"$work_dir/display"
   # -noreset: the server would otherwise reset, and forget the resources, whenever its last
   # client (xrdb, below) disconnects.
   Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi "${dpi:-96}" -noreset -nolisten tcp \
-    3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
+    >"$work_dir/xvfb.log" 2>&1 3>"$work_dir/display" &
   xvfb_pid=$!
-  # A server that ends before it writes closes the pipe, and the read ends at once.
-  if read -r -t 30 number <"$fifo_dir/display" && [[ $number =~ ^[0-9]+$ ]]; then
-    break
-  fi
+  for _ in $(seq 1 600); do
+    if read -r number <"$work_dir/display" && [[ $number =~ ^[0-9]+$ ]]; then
+      break 2
+    fi
+    number=
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
   number=
   echo "with-xvfb: Xvfb did not start (attempt $attempt):" >&2
   stop "$xvfb_pid"
   xvfb_pid=
-  cat "$fifo_dir/xvfb.log" >&2
+  cat "$work_dir/xvfb.log" >&2 || true
 done
 [ -n "$number" ] || exit 1
 export DISPLAY=":$number"
@@ -101,7 +106,7 @@ if [ "$wm" = 1 ]; then
   # On a busy machine the window manager now and then ends before it owns the screen; it
   # gets a second start, and a failure says why.
   for attempt in 1 2; do
-    openbox --sm-disable >"$fifo_dir/wm.log" 2>&1 &
+    openbox --sm-disable >"$work_dir/wm.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 1 200); do
       wm_announced && break
@@ -110,7 +115,7 @@ if [ "$wm" = 1 ]; then
     done
     wm_announced && break
     echo "with-xvfb: the window manager did not start (attempt $attempt):" >&2
-    cat "$fifo_dir/wm.log" >&2
+    cat "$work_dir/wm.log" >&2 || true
     stop "$wm_pid"
     wm_pid=
   done
