@@ -24,8 +24,8 @@
 #include "browser/WebProcessRecovery.h"
 #include "browser/webkit/WebKitEngine.h"
 #include "glibptr/GLibPtr.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/components/StdCtrls.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/TextBuffer.h"
 

@@ -4,4 +4,4 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/StdCtrls.h"
+#include "vcl/components/StdCtrls.h"

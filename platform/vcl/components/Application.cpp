@@ -1,15 +1,15 @@
 // The message loop and its error report, form creation, the title and the icon.
-#include "vcl/Application.h"
+#include "vcl/components/Application.h"
 #include "kernel/CodePages.h"
 #include "rtl/ErrorReports.h"
 #include "rtl/ExitProcs.h"
 #include "rtl/ProgramName.h"
-#include "vcl/ApplicationTitle.h"
-#include "vcl/Dialogs.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/Startup.h"
-#include "vcl/StartupInfo.h"
-#include "vcl/Toolkit.h"
+#include "vcl/rules/ApplicationTitle.h"
+#include "vcl/components/Dialogs.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/startup/Startup.h"
+#include "vcl/startup/StartupInfo.h"
+#include "vcl/components/Toolkit.h"
 
 #include <cstring>
 

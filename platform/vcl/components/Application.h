@@ -2,9 +2,9 @@
 // exceptions that reach the loop.
 #pragma once
 
-#include "vcl/Classes.h"
-#include "vcl/Forms.h"
-#include "vcl/MetaClass.h"
+#include "vcl/components/Classes.h"
+#include "vcl/components/Forms.h"
+#include "vcl/components/MetaClass.h"
 
 class TApplication : public TComponent, private Platform::FormHost {
 public:

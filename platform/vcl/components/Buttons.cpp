@@ -1,6 +1,6 @@
 // TBitBtn: a button whose layouts may describe a glyph.
-#include "vcl/Buttons.h"
-#include "vcl/StoredProperties.h"
+#include "vcl/components/Buttons.h"
+#include "vcl/layout/StoredProperties.h"
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 

@@ -2,7 +2,7 @@
 // not drawn here; the caption stands centred as on a plain button.
 #pragma once
 
-#include "vcl/StdCtrls.h"
+#include "vcl/components/StdCtrls.h"
 
 class TBitBtn : public TButton {
 public:

@@ -1,5 +1,5 @@
 // Component ownership, names, and the string lists.
-#include "vcl/Classes.h"
+#include "vcl/components/Classes.h"
 
 #include <algorithm>
 #include <cassert>

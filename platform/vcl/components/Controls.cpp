@@ -1,7 +1,7 @@
 // Bounds, parents, tab order and focus of controls.
-#include "vcl/Controls.h"
+#include "vcl/components/Controls.h"
 #include "kernel/MulDiv.h"
-#include "vcl/StoredProperties.h"
+#include "vcl/layout/StoredProperties.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Controls: components with a place on a form, each shown by a window of the toolkit (see
-// vcl/ControlWindows.h). A windowed control can be the parent of others.
+// vcl/components/ControlWindows.h). A windowed control can be the parent of others.
 #pragma once
 
 #include "kernel/WinTypes.h"
-#include "vcl/Classes.h"
-#include "vcl/ControlWindows.h"
+#include "vcl/components/Classes.h"
+#include "vcl/components/ControlWindows.h"
 
 #include <utility>
 #include <vector>

@@ -1,5 +1,5 @@
 // IDispatch::Invoke with the exception information turned into EOleException.
-#include "vcl/DispatchCall.h"
+#include "vcl/components/DispatchCall.h"
 #include "com/ErrorInfo.h"
 #include "com/Variant.h"
 #include "rtl/Exceptions.h"

@@ -1,13 +1,13 @@
 // Forms: bounds and client area, show states, scaling to the screen, keyboard focus in tab
 // order, and reading a form class's layout.
-#include "vcl/Forms.h"
+#include "vcl/components/Forms.h"
 #include "kernel/MulDiv.h"
-#include "vcl/LayoutReader.h"
-#include "vcl/Resources.h"
-#include "vcl/Screen.h"
+#include "vcl/layout/LayoutReader.h"
+#include "vcl/components/Resources.h"
+#include "vcl/components/Screen.h"
 #include "kernel/WinUser.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/StartupInfo.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/startup/StartupInfo.h"
 
 #include <algorithm>
 #include <cctype>

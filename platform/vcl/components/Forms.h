@@ -3,10 +3,10 @@
 // cover.
 #pragma once
 
-#include "vcl/ControlWindows.h"
-#include "vcl/Controls.h"
-#include "vcl/Graphics.h"
-#include "vcl/MetaClass.h"
+#include "vcl/components/ControlWindows.h"
+#include "vcl/components/Controls.h"
+#include "vcl/components/Graphics.h"
+#include "vcl/components/MetaClass.h"
 
 #include <memory>
 

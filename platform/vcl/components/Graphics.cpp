@@ -1,5 +1,5 @@
 // Font changes and the names of colours, character sets and styles.
-#include "vcl/Graphics.h"
+#include "vcl/components/Graphics.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "kernel/WinGdi.h"
-#include "vcl/Classes.h"
-#include "vcl/StoredProperties.h"
+#include "vcl/components/Classes.h"
+#include "vcl/layout/StoredProperties.h"
 
 #include <functional>
 

@@ -1,5 +1,5 @@
 // The registry of classes that stored layouts may name.
-#include "vcl/MetaClass.h"
+#include "vcl/components/MetaClass.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // instances owned by a component, and knows the published names a form class lists.
 #pragma once
 
-#include "vcl/Classes.h"
-#include "vcl/Published.h"
+#include "vcl/components/Classes.h"
+#include "vcl/layout/Published.h"
 
 #include <concepts>
 #include <memory>

@@ -1,14 +1,14 @@
 // Hosting an OLE control: creation, in-place activation in a window of the form, extents and
 // teardown.
-#include "vcl/OleCtrls.h"
+#include "vcl/components/OleCtrls.h"
 #include "com/ComObject.h"
 #include "com/HGlobalStream.h"
 #include "com/Ole.h"
 #include "com/PersistStreamInit.h"
 #include "rtl/Exceptions.h"
-#include "vcl/Himetric.h"
-#include "vcl/Screen.h"
-#include "vcl/StoredProperties.h"
+#include "vcl/rules/Himetric.h"
+#include "vcl/components/Screen.h"
+#include "vcl/layout/StoredProperties.h"
 
 #include <algorithm>
 

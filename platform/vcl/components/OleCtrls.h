@@ -4,8 +4,8 @@
 
 #include "com/Dispatch.h"
 #include "com/OleControl.h"
-#include "vcl/ControlWindows.h"
-#include "vcl/Controls.h"
+#include "vcl/components/ControlWindows.h"
+#include "vcl/components/Controls.h"
 
 #include <memory>
 #include <vector>

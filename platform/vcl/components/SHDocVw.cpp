@@ -1,8 +1,8 @@
 // Navigate and Document through IDispatch::Invoke, as the browser's automation interface
 // defines them.
-#include "vcl/SHDocVw.h"
+#include "vcl/components/SHDocVw.h"
 #include "com/Variant.h"
-#include "vcl/DispatchCall.h"
+#include "vcl/components/DispatchCall.h"
 
 TWebBrowser::TWebBrowser(TComponent* AOwner)
     : TOleControl(AOwner, CLSID_WebBrowser, DIID_DWebBrowserEvents2) {}

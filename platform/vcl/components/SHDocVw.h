@@ -4,8 +4,8 @@
 
 #include "browser/WebBrowserIds.h"
 #include "rtl/WideString.h"
-#include "vcl/OleCtrls.h"
-#include "vcl/Property.h"
+#include "vcl/components/OleCtrls.h"
+#include "vcl/components/Property.h"
 
 class TWebBrowser : public TOleControl {
 public:

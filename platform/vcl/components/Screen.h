@@ -2,7 +2,7 @@
 // layouts name.
 #pragma once
 
-#include "vcl/Graphics.h"
+#include "vcl/components/Graphics.h"
 
 namespace Platform {
 

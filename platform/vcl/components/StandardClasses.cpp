@@ -1,9 +1,9 @@
 // The layer's own controls, which every layout may name.
-#include "vcl/Buttons.h"
-#include "vcl/Forms.h"
-#include "vcl/MetaClass.h"
-#include "vcl/SHDocVw.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/components/Buttons.h"
+#include "vcl/components/Forms.h"
+#include "vcl/components/MetaClass.h"
+#include "vcl/components/SHDocVw.h"
+#include "vcl/components/StdCtrls.h"
 
 namespace Platform {
 

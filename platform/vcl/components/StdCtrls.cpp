@@ -1,7 +1,7 @@
 // Buttons and memos.
-#include "vcl/StdCtrls.h"
-#include "vcl/MemoText.h"
-#include "vcl/StoredProperties.h"
+#include "vcl/components/StdCtrls.h"
+#include "vcl/rules/MemoText.h"
+#include "vcl/layout/StoredProperties.h"
 
 namespace {
 

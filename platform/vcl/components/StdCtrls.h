@@ -1,8 +1,8 @@
 // Standard controls: push buttons and multi-line edits.
 #pragma once
 
-#include "vcl/ControlWindows.h"
-#include "vcl/Controls.h"
+#include "vcl/components/ControlWindows.h"
+#include "vcl/components/Controls.h"
 
 #include <memory>
 #include <optional>

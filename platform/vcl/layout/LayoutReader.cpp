@@ -1,8 +1,8 @@
 // The runtime reader: one pass over the parsed layout, creating and binding as it goes.
-#include "vcl/LayoutReader.h"
-#include "vcl/Controls.h"
-#include "vcl/Resources.h"
-#include "vcl/StoredProperties.h"
+#include "vcl/layout/LayoutReader.h"
+#include "vcl/components/Controls.h"
+#include "vcl/components/Resources.h"
+#include "vcl/layout/StoredProperties.h"
 
 #include <cctype>
 

@@ -2,9 +2,9 @@
 // properties by name, binds the form's published fields and event methods.
 #pragma once
 
-#include "vcl/Classes.h"
-#include "vcl/LayoutText.h"
-#include "vcl/MetaClass.h"
+#include "vcl/components/Classes.h"
+#include "vcl/layout/LayoutText.h"
+#include "vcl/components/MetaClass.h"
 
 #include <string_view>
 

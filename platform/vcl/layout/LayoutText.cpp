@@ -1,6 +1,6 @@
 // A recursive-descent parser over the layout's bytes. Every path either consumes input or
 // stops with EParserError, and nesting is bounded, so any input ends in a layout or an error.
-#include "vcl/LayoutText.h"
+#include "vcl/layout/LayoutText.h"
 #include "kernel/CodePages.h"
 #include "kernel/HexDigits.h"
 #include "rtl/Exceptions.h"

@@ -1,5 +1,5 @@
 // Lookup of a form class's published names.
-#include "vcl/Published.h"
+#include "vcl/layout/Published.h"
 
 namespace {
 

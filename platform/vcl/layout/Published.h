@@ -11,7 +11,7 @@
 //   }
 #pragma once
 
-#include "vcl/Classes.h"
+#include "vcl/components/Classes.h"
 
 #include <functional>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 // Lookup by name along the class chain, the checks shared by the typed setters, and the
 // table every component's chain ends in.
-#include "vcl/StoredProperties.h"
+#include "vcl/layout/StoredProperties.h"
 
 #include <limits>
 

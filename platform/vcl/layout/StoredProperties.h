@@ -3,8 +3,8 @@
 // lists its own and chains to its base class's list.
 #pragma once
 
-#include "vcl/Classes.h"
-#include "vcl/LayoutText.h"
+#include "vcl/components/Classes.h"
+#include "vcl/layout/LayoutText.h"
 
 #include <exception>
 #include <functional>

@@ -1,7 +1,7 @@
 // The title rule over the name the backend's system gives the executable.
-#include "vcl/ApplicationTitle.h"
+#include "vcl/rules/ApplicationTitle.h"
 #include "kernel/CodePages.h"
-#include "vcl/Toolkit.h"
+#include "vcl/components/Toolkit.h"
 
 #include <algorithm>
 

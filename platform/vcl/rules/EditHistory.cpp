@@ -1,5 +1,5 @@
 // The steps of a text box's undo (the rules are listed in EditHistory.h).
-#include "vcl/EditHistory.h"
+#include "vcl/rules/EditHistory.h"
 
 #include <algorithm>
 #include <utility>

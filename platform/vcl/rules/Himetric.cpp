@@ -1,6 +1,6 @@
 // Pixels and HIMETRIC units, one conversion for the control's extent and the site's
 // coordinates.
-#include "vcl/Himetric.h"
+#include "vcl/rules/Himetric.h"
 #include "kernel/MulDiv.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // Input held while a paste is on its way (see InputAfterPaste.h).
-#include "vcl/InputAfterPaste.h"
+#include "vcl/rules/InputAfterPaste.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // An edit's text and its lines.
-#include "vcl/MemoText.h"
-#include "vcl/Classes.h"
+#include "vcl/rules/MemoText.h"
+#include "vcl/components/Classes.h"
 
 namespace Platform {
 

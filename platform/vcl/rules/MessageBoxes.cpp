@@ -1,5 +1,5 @@
 // A message box's picture, buttons and answers.
-#include "vcl/MessageBoxes.h"
+#include "vcl/rules/MessageBoxes.h"
 
 namespace Platform {
 

@@ -1,5 +1,5 @@
 // The queue of exceptions caught in signal handlers, waiting for the message loop.
-#include "vcl/SignalGuard.h"
+#include "vcl/startup/CallbackGuard.h"
 
 #include <cstdio>
 #include <deque>

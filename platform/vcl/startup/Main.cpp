@@ -1,5 +1,5 @@
 // The process entry: the program itself starts at WinMain, as on the system it was written for.
-#include "vcl/Startup.h"
+#include "vcl/startup/Startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kernel/WinTypes.h"
-#include "vcl/ProgramLife.h"
+#include "vcl/startup/ProgramLife.h"
 
 namespace Platform {
 

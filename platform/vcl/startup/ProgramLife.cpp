@@ -1,6 +1,6 @@
 // Where the system's requests that the program end, and the steps of start-up and shutdown,
 // take the program.
-#include "vcl/ProgramLife.h"
+#include "vcl/startup/ProgramLife.h"
 
 namespace Platform {
 

@@ -1,18 +1,18 @@
 // Start-up and shutdown around the program's WinMain.
-#include "vcl/Startup.h"
+#include "vcl/startup/Startup.h"
 #include "browser/WebBrowserClass.h"
 #include "rtl/ErrorReports.h"
 #include "rtl/Exceptions.h"
 #include "rtl/ExitProcs.h"
-#include "vcl/Application.h"
-#include "vcl/Dialogs.h"
-#include "vcl/Screen.h"
-#include "vcl/Process.h"
+#include "vcl/components/Application.h"
+#include "vcl/components/Dialogs.h"
+#include "vcl/components/Screen.h"
+#include "vcl/startup/Process.h"
 #include "kernel/WinUser.h"
-#include "vcl/ProgramLife.h"
-#include "vcl/StartupInfo.h"
-#include "vcl/Toolkit.h"
-#include "vcl/UnitSections.h"
+#include "vcl/startup/ProgramLife.h"
+#include "vcl/startup/StartupInfo.h"
+#include "vcl/components/Toolkit.h"
+#include "vcl/startup/UnitSections.h"
 
 #include <cstdio>
 #include <cstdlib>

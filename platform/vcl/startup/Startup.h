@@ -6,8 +6,8 @@
 #include "kernel/WinTypes.h"
 #include "rtl/AnsiString.h"
 #include "rtl/ExitProcs.h"
-#include "vcl/ProgramLife.h"
-#include "vcl/StartupInfo.h"
+#include "vcl/startup/ProgramLife.h"
+#include "vcl/startup/StartupInfo.h"
 
 #include <cstdint>
 

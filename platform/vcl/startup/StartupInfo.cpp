@@ -1,5 +1,5 @@
 // The start-up show command and how the main form first appears with it.
-#include "vcl/StartupInfo.h"
+#include "vcl/startup/StartupInfo.h"
 #include "kernel/WinUser.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The list of registered units, kept in a function so that it exists before any static
 // registration object in any translation unit.
-#include "vcl/UnitSections.h"
+#include "vcl/startup/UnitSections.h"
 
 #include <exception>
 #include <vector>

@@ -9,8 +9,8 @@
 #include "com/ComObject.h"
 #include "kernel/GlobalMemoryTesting.h"
 #include "kernel/LastError.h"
-#include "vcl/Screen.h"
-#include "vcl/SignalGuard.h"
+#include "vcl/components/Screen.h"
+#include "vcl/startup/CallbackGuard.h"
 #include "vcl/gtk/GtkControl.h"
 
 namespace ProgramTests {

@@ -2,7 +2,7 @@
 // had.
 #include "VclTestSupport.h"
 
-#include "vcl/Toolkit.h"
+#include "vcl/components/Toolkit.h"
 
 namespace ComponentTests {
 namespace {

@@ -2,7 +2,7 @@
 // page, from the table the rule itself is tested with (MemoTextCases.h).
 #include "VclTestSupport.h"
 
-#include "MemoTextCases.h"
+#include "rules/MemoTextCases.h"
 #include "TestText.h"
 
 #include <cstring>

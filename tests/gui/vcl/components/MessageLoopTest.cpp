@@ -2,7 +2,7 @@
 // at the toolkit's boundary, reported in the message-loop error report, and the loop goes on.
 #include "VclTestSupport.h"
 
-#include "vcl/Dialogs.h"
+#include "vcl/components/Dialogs.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 #include "VclTestSupport.h"
 
 #include "com/ComObject.h"
-#include "vcl/Himetric.h"
+#include "vcl/rules/Himetric.h"
 
 #include "TestText.h"
 

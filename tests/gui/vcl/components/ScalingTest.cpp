@@ -6,7 +6,7 @@
 // cover.
 #include "VclTestSupport.h"
 
-#include "vcl/Himetric.h"
+#include "vcl/rules/Himetric.h"
 
 #include <algorithm>
 #include <ostream>

@@ -3,7 +3,7 @@
 // from outside ends the loop.
 #include "VclTestSupport.h"
 
-#include "vcl/StartupInfo.h"
+#include "vcl/startup/StartupInfo.h"
 
 namespace ComponentTests {
 namespace {
@@ -35,7 +35,7 @@ TEST_F(WindowManager, TheStoredBoundsAreTheOuterFrame) {
 }
 
 // One command for each way a main form first shows; which command shows which way is the
-// shared decision's table (tests/unit/vcl/StartupInfoTest.cpp), this is each way on screen.
+// shared decision's table (tests/unit/vcl/startup/StartupInfoTest.cpp), this is each way on screen.
 struct ShowCase {
     const char* name;
     int command;

@@ -2,7 +2,7 @@
 // column, and no half-made form left behind.
 #include "VclTestSupport.h"
 
-#include "vcl/LayoutReader.h"
+#include "vcl/layout/LayoutReader.h"
 
 #include <cstdlib>
 

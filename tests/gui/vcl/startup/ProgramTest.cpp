@@ -5,7 +5,7 @@
 #include "VclTestSupport.h"
 
 #include "com/ComObject.h"
-#include "vcl/Startup.h"
+#include "vcl/startup/Startup.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Components owning components, their names, string lists, class references and the
 // published names a form lists.
-#include "vcl/Classes.h"
-#include "vcl/MetaClass.h"
-#include "vcl/Published.h"
+#include "vcl/components/Classes.h"
+#include "vcl/components/MetaClass.h"
+#include "vcl/layout/Published.h"
 
 #include <gtest/gtest.h>
 

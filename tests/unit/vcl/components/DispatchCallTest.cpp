@@ -1,5 +1,5 @@
 // Automation calls: what reaches IDispatch::Invoke, and how its failures come back.
-#include "vcl/DispatchCall.h"
+#include "vcl/components/DispatchCall.h"
 #include "com/ComObject.h"
 #include "com/ErrorInfo.h"
 #include "com/Variant.h"

@@ -1,5 +1,5 @@
 // The font a toolkit is asked for, from a layout's font properties.
-#include "vcl/Graphics.h"
+#include "vcl/components/Graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The layout text: values of every kind, strings of each kind in each code page, errors that
 // name their line and column, and any bytes at all ending in a layout or a parser error.
-#include "vcl/LayoutText.h"
+#include "vcl/layout/LayoutText.h"
 #include "TestText.h"
 #include "kernel/CodePages.h"
-#include "vcl/Classes.h"
+#include "vcl/components/Classes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The application's default title from the executable's file name.
-#include "vcl/ApplicationTitle.h"
+#include "vcl/rules/ApplicationTitle.h"
 #include "kernel/CodePages.h"
 
 #include "TestText.h"

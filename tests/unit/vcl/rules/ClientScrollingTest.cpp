@@ -1,5 +1,5 @@
 // When a form's scroll bars show and how far they scroll.
-#include "vcl/ClientScrolling.h"
+#include "vcl/rules/ClientScrolling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The steps of a text box's undo: which changes Undo takes back together, where it stops, and
 // what Redo puts back.
-#include "vcl/EditHistory.h"
+#include "vcl/rules/EditHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // HIMETRIC units against pixels, for the control's extent and the site's coordinates.
-#include "vcl/Himetric.h"
+#include "vcl/rules/Himetric.h"
 
 #include <gtest/gtest.h>
 

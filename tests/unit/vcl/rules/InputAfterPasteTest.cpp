@@ -1,6 +1,6 @@
 // A click made while a paste is on its way is carried out once the paste has landed, in the
 // order the clicks came; with no paste on its way it goes through at once.
-#include "vcl/InputAfterPaste.h"
+#include "vcl/rules/InputAfterPaste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The memo's text, one table for the rule itself (MemoTextTest) and for the memo of each
-// backend (tests/gui/vcl/MemoTest.cpp): the narrow text a program gives the memo, the text it
+// backend (tests/gui/vcl/components/MemoTest.cpp): the narrow text a program gives the memo, the text it
 // reads back, the lines the line list counts, and what the memo shows.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The memo's text as a program gives it: every line break one CR LF, no zero characters, and
 // the lines the line list counts.
-#include "vcl/MemoText.h"
+#include "vcl/rules/MemoText.h"
 
 #include "MemoTextCases.h"
 

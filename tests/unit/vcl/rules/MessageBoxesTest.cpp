@@ -1,5 +1,5 @@
 // What a message box shows and answers for its style.
-#include "vcl/MessageBoxes.h"
+#include "vcl/rules/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The rule by which the system's requests that the program end (a signal, the session's end)
 // end it as its close box does, at each point of its life: during start-up, while the loop
 // runs, with a message box up, while it is already closing, and during the shutdown.
-#include "vcl/ProgramLife.h"
+#include "vcl/startup/ProgramLife.h"
 
 #include <gtest/gtest.h>
 

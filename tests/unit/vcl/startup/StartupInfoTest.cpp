@@ -1,6 +1,6 @@
 // The show command a program is started with, from the text a launcher writes, and how the
 // main form first appears with it: one table for every backend's first showing.
-#include "vcl/StartupInfo.h"
+#include "vcl/startup/StartupInfo.h"
 #include "kernel/WinUser.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The units' start-up and shutdown steps: registration order, reverse shutdown, and only for
 // the units that started.
-#include "vcl/UnitSections.h"
+#include "vcl/startup/UnitSections.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "com/ComObject.h"
 #include "kernel/CodePages.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
-#include "vcl/Toolkit.h"
+#include "vcl/components/Forms.h"
+#include "vcl/components/StdCtrls.h"
+#include "vcl/components/Toolkit.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <commctrl.h>
