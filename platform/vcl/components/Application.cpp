@@ -7,7 +7,7 @@
 #include "vcl/rules/ApplicationTitle.h"
 #include "vcl/components/Dialogs.h"
 #include "vcl/startup/CallbackGuard.h"
-#include "vcl/startup/Startup.h"
+#include "vcl/startup/LifeEvents.h"
 #include "vcl/startup/StartupInfo.h"
 #include "vcl/components/Toolkit.h"
 

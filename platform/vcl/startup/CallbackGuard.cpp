@@ -1,4 +1,4 @@
-// The queue of exceptions caught in signal handlers, waiting for the message loop.
+// The queue of exceptions caught in the toolkit's callbacks, waiting for the message loop.
 #include "vcl/startup/CallbackGuard.h"
 
 #include <cstdio>
@@ -20,7 +20,7 @@ void AddPendingException(std::exception_ptr exception) noexcept {
         Pending().push_back(std::move(exception));
     } catch (...) {
         // Out of memory while keeping an exception: it can only be dropped, but not silently.
-        std::fputs("an exception in a signal handler was lost\n", stderr);
+        std::fputs("an exception in a toolkit callback was lost\n", stderr);
     }
 }
 

@@ -1,7 +1,8 @@
 // The boundary between the toolkit's C frames and the component library's exceptions: every
-// signal handler the layer connects runs its body through Guarded, which catches whatever the
-// body raises and keeps it as the application's pending exception. The message loop raises
-// it again once control is back in C++ (TApplication::HandleMessage).
+// callback the layer hands the toolkit (a GTK widget's handler, a window procedure) runs its
+// body through Guarded, which catches whatever the body raises and keeps it as the
+// application's pending exception. The message loop raises it again once control is back in
+// C++ (TApplication::HandleMessage).
 #pragma once
 
 #include <exception>

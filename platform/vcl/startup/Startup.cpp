@@ -1,6 +1,5 @@
 // Start-up and shutdown around the program's WinMain.
 #include "vcl/startup/Startup.h"
-#include "browser/WebBrowserClass.h"
 #include "rtl/ErrorReports.h"
 #include "rtl/Exceptions.h"
 #include "rtl/ExitProcs.h"
@@ -9,7 +8,7 @@
 #include "vcl/components/Screen.h"
 #include "vcl/startup/Process.h"
 #include "kernel/WinUser.h"
-#include "vcl/startup/ProgramLife.h"
+#include "vcl/startup/LifeEvents.h"
 #include "vcl/startup/StartupInfo.h"
 #include "vcl/components/Toolkit.h"
 #include "vcl/startup/UnitSections.h"
@@ -26,9 +25,6 @@
 namespace Platform {
 
 namespace {
-
-// Where the running program's life is; see ProgramLifeEvent.
-LifeState life;
 
 std::string CommandLineAfterProgram(int argc, char** argv) {
     std::string line;
@@ -61,11 +57,8 @@ int ShutDown(int exitCode) {
     return exitCode;
 }
 
-} // namespace
-
-LifeStep ProgramLifeEvent(LifeEvent event) {
-    const LifeStep step = NextLifeStep(life, event);
-    life = step.next;
+// What the running program does on a step of its life (see ProgramLifeEvent).
+void CarryLifeStep(const LifeStep& step) {
     if (step.closeMessageBoxes) {
         CloseMessageBoxes();
     }
@@ -81,8 +74,9 @@ LifeStep ProgramLifeEvent(LifeEvent event) {
         // what the shutdown destroyed: the process ends here rather than return to it.
         std::exit(ShutDown(step.exitCode));
     }
-    return step;
 }
+
+} // namespace
 
 StartupErrorDetails DescribeCurrentException() {
     StartupErrorDetails details;
@@ -121,7 +115,7 @@ int RunProgram(int argc, char** argv, WinMainFunction winMain) {
     ReturnLargeBlocksToTheSystem();
     // From here on, a request of the system's to end the program ends it as its close box
     // does, on the GUI thread; before, the program has made nothing that could be left behind.
-    life = LifeState{};
+    BeginProgramLife(&CarryLifeStep);
     WatchEndRequests([](LifeEvent event) { ProgramLifeEvent(event); });
     if (!StartToolkit(argc, argv)) {
         return 1;
@@ -130,7 +124,6 @@ int RunProgram(int argc, char** argv, WinMainFunction winMain) {
 
     auto application = std::make_unique<TApplication>(nullptr);
     Application = application.get();
-    RegisterWebBrowserClass();
     SetStartupShowCommand(TakeStartupShowCommand());
 
     int exitCode = 0;
@@ -149,7 +142,7 @@ int RunProgram(int argc, char** argv, WinMainFunction winMain) {
     exitCode = ShutDown(exitCode);
     Application = nullptr;
     application.reset();
-    life = LifeState{};
+    BeginProgramLife(nullptr);
     return exitCode;
 }
 

@@ -6,7 +6,7 @@
 #include "kernel/WinTypes.h"
 #include "rtl/AnsiString.h"
 #include "rtl/ExitProcs.h"
-#include "vcl/startup/ProgramLife.h"
+#include "vcl/startup/LifeEvents.h"
 #include "vcl/startup/StartupInfo.h"
 
 #include <cstdint>
@@ -19,9 +19,8 @@ using WinMainFunction = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR co
 // The whole program:
 //  1. watches the system's requests that the program end (see ProgramLifeEvent); starts the
 //     toolkit, on X11 where there is an X display and on Wayland only without one (exit code
-//     1 with a message when there is neither), the font aliases, the application object and
-//     the browser control's class, and takes the start-up show command
-//     (TakeStartupShowCommand);
+//     1 with a message when there is neither), the font aliases and the application object,
+//     and takes the start-up show command (TakeStartupShowCommand);
 //  2. runs the units' initializations;
 //  3. calls WinMain; an exception that escapes it is shown in the start-up error report and
 //     makes the exit code 1, otherwise the exit code is what WinMain answers;
@@ -29,11 +28,6 @@ using WinMainFunction = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR co
 //  5. runs the units' finalizations;
 //  6. destroys the application object.
 int RunProgram(int argc, char** argv, WinMainFunction winMain);
-
-// Tells the running program's life what happened, and carries out what the rule answers
-// (NextLifeStep): closes the message boxes or the main form, or runs the shutdown and ends
-// the process. Answers the step carried out.
-LifeStep ProgramLifeEvent(LifeEvent event);
 
 // What the start-up error report says about the exception being handled (call it inside a
 // catch block).
