@@ -7,7 +7,7 @@
 #include "browser/WebBrowserControl.h"
 #include "browser/webkit/WebKitEngine.h"
 #include "com/ComObject.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 #include "kernel/LastError.h"
 #include "vcl/components/Screen.h"
 #include "vcl/startup/CallbackGuard.h"

@@ -5,7 +5,7 @@
 
 #include <ole2.h>
 
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 
 #include <string>
 #include <vector>

@@ -32,8 +32,7 @@ std::string Relative(const fs::path& root, const fs::path& file) {
 // otherwise the file beside the includer when there is one.
 std::string Resolve(const fs::path& root, const fs::path& includer, const std::string& name) {
     const std::string::size_type slash = name.find('/');
-    if (slash != std::string::npos &&
-        fs::is_directory(root / "platform" / name.substr(0, slash))) {
+    if (slash != std::string::npos && fs::is_directory(root / "platform" / name.substr(0, slash))) {
         return "platform/" + name;
     }
     const fs::path beside = includer.parent_path() / name;
@@ -41,6 +40,15 @@ std::string Resolve(const fs::path& root, const fs::path& includer, const std::s
         return Relative(root, beside);
     }
     return name;
+}
+
+// The piece a platform file belongs to, as "platform/piece/"; empty outside the platform.
+std::string PieceOf(const std::string& file) {
+    if (!StartsWith(file, "platform/")) {
+        return "";
+    }
+    const std::string::size_type slash = file.find('/', std::string("platform/").size());
+    return slash == std::string::npos ? "" : file.substr(0, slash + 1);
 }
 
 std::string UnitOf(const std::string& file) {
@@ -149,13 +157,18 @@ std::vector<Violation> RuleViolations(const fs::path& root) {
     // its JavaScript engine, Pango, Cairo, X11, the C++ bindings, libsoup.
     static const std::regex toolkitHeader(
         R"(^(gtk|gdk|glib|gio|gobject|webkit|jsc|pango|cairo|X11|sigc\+\+|libsoup)[^/]*(/|\.h))");
-    const std::vector<std::string> backends = {
-        "platform/vcl/gtk/", "platform/vcl/win32/", "platform/browser/webkit/",
-        "platform/glibptr/", "platform/gtkhandle/"};
-    const std::vector<std::string> toolkitFree = {
-        "src/",          "platform/kernel/",          "platform/com/",
-        "platform/rtl/", "platform/include/",         "platform/vcl/components/",
-        "platform/vcl/layout/", "platform/vcl/rules/", "platform/vcl/startup/"};
+    const std::vector<std::string> backends = {"platform/vcl/gtk/", "platform/vcl/win32/",
+                                               "platform/browser/webkit/", "platform/glibptr/",
+                                               "platform/gtkhandle/"};
+    const std::vector<std::string> toolkitFree = {"src/",
+                                                  "platform/kernel/",
+                                                  "platform/com/",
+                                                  "platform/rtl/",
+                                                  "platform/include/",
+                                                  "platform/vcl/components/",
+                                                  "platform/vcl/layout/",
+                                                  "platform/vcl/rules/",
+                                                  "platform/vcl/startup/"};
     const std::vector<std::string> browserIds = {"platform/browser/WebBrowserIds.h",
                                                  "platform/browser/win32/WebBrowserIds.h"};
     const std::string processEntry = "platform/vcl/startup/Main.cpp";
@@ -173,6 +186,11 @@ std::vector<Violation> RuleViolations(const fs::path& root) {
                                                     : under(include.to, backends);
             if (under(include.from, toolkitFree) && namesToolkit) {
                 found.push_back({"toolkit-free", where, what});
+            }
+            if (!include.angle && include.to.find("/testing/") != std::string::npos &&
+                !(!PieceOf(include.to).empty() && StartsWith(include.from, PieceOf(include.to)) &&
+                  fs::path(include.from).extension() == ".cpp")) {
+                found.push_back({"testing-seams", where, what});
             }
             if (StartsWith(include.from, "platform/vcl/") && include.from != processEntry &&
                 !include.angle && StartsWith(include.to, "platform/browser/") &&

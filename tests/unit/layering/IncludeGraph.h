@@ -11,8 +11,8 @@
 namespace Layering {
 
 struct Include {
-    std::string from;  // the including file, relative to the tree's root
-    std::string to;    // the included file, relative to the root; for <...>, as written
+    std::string from; // the including file, relative to the tree's root
+    std::string to;   // the included file, relative to the root; for <...>, as written
     bool angle = false;
     int line = 0;
 };
@@ -30,8 +30,8 @@ std::vector<std::string> UnitCycles(const std::filesystem::path& root, const std
 
 struct Violation {
     std::string rule;
-    std::string where;  // file:line
-    std::string what;   // the include
+    std::string where; // file:line
+    std::string what;  // the include
 };
 
 // The includes of src/ and platform/ that break a layering rule:
@@ -39,7 +39,10 @@ struct Violation {
 //    and the component library's folders name no toolkit or engine header, nor a backend's;
 //  - "components-above-browser": the component library, backends included, names nothing of
 //    the browser control but its identifiers (browser/WebBrowserIds.h); the process entry,
-//    which the program's link alone brings in, registers the control's class.
+//    which the program's link alone brings in, registers the control's class;
+//  - "testing-seams": a piece's testing headers (its testing/ folder), which tests and
+//    benchmarks include, are included in the product only by that piece's own sources, which
+//    implement them: no product header and no other piece names one.
 std::vector<Violation> RuleViolations(const std::filesystem::path& root);
 
 } // namespace Layering

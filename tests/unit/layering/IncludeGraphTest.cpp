@@ -1,8 +1,8 @@
 // The layers as the includes draw them, read from the source tree: no unit of the platform
 // layer reaches, through its header or its source, back to itself; the program and the kernel
 // name no toolkit; the component library's folders name nothing of the browser control but
-// its identifiers, and their headers no toolkit. Each check is first seen to catch its fault in
-// a small tree planted for it.
+// its identifiers, and no toolkit; the testing seams stay out of the product's headers. Each check
+// is first seen to catch its fault in a small tree planted for it.
 #include "IncludeGraph.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +82,8 @@ TEST(IncludeGraph, FindsACycleThroughAUnitsSource) {
     tree.Write("platform/vcl/components/Application.cpp",
                "#include \"vcl/components/Application.h\"\n#include \"vcl/startup/Startup.h\"\n");
     tree.Write("platform/vcl/startup/Startup.h", "#pragma once\n");
-    tree.Write("platform/vcl/startup/Startup.cpp",
-               "#include \"vcl/startup/Startup.h\"\n"
-               "#include \"vcl/components/Application.h\"\n");
+    tree.Write("platform/vcl/startup/Startup.cpp", "#include \"vcl/startup/Startup.h\"\n"
+                                                   "#include \"vcl/components/Application.h\"\n");
     tree.Write("platform/vcl/startup/Main.cpp", "#include \"vcl/startup/Startup.h\"\n");
     const std::vector<std::string> cycles = Layering::UnitCycles(tree.Root(), "platform");
     ASSERT_EQ(cycles.size(), 1u);
@@ -112,7 +111,9 @@ struct PlantedInclude {
     const char* rule; // empty: no rule is broken
 };
 
-void PrintTo(const PlantedInclude& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PlantedInclude& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PlantedIncludes : public testing::TestWithParam<PlantedInclude> {};
 
@@ -123,6 +124,7 @@ TEST_P(PlantedIncludes, BreakTheirRuleOrNone) {
     tree.Write("platform/browser/WebBrowserClass.h", "#pragma once\n");
     tree.Write("platform/vcl/gtk/GtkControl.h", "#pragma once\n");
     tree.Write("platform/vcl/components/Forms.h", "#pragma once\n");
+    tree.Write("platform/kernel/testing/GlobalMemoryTesting.h", "#pragma once\n");
     tree.Write(c.file, std::string("#include ") + c.include + "\n");
     const std::vector<Violation> found = Layering::RuleViolations(tree.Root());
     if (std::string(c.rule).empty()) {
@@ -144,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedInclude{"ProgramNamesItsPlatform", "src/Unit1.cpp", "<Forms.hpp>", ""},
         PlantedInclude{"KernelNamesGLib", "platform/kernel/CodePages.cpp", "<glib.h>",
                        "toolkit-free"},
-        PlantedInclude{"KernelNamesTheSystem", "platform/kernel/win32/LastError.cpp",
-                       "<windows.h>", ""},
+        PlantedInclude{"KernelNamesTheSystem", "platform/kernel/win32/LastError.cpp", "<windows.h>",
+                       ""},
         PlantedInclude{"ComponentNamesTheBrowsersClass", "platform/vcl/components/Forms.cpp",
                        "\"browser/WebBrowserClass.h\"", "components-above-browser"},
         PlantedInclude{"RuleNamesTheBrowsersClass", "platform/vcl/rules/Himetric.cpp",
@@ -160,9 +162,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "<gtk/gtk.h>", "toolkit-free"},
         PlantedInclude{"ComponentHeaderNamesABackend", "platform/vcl/components/StdCtrls.h",
                        "\"vcl/gtk/GtkControl.h\"", "toolkit-free"},
-        PlantedInclude{"UnitHeaderNamesWebKit", "platform/include/Forms.hpp",
-                       "<webkit2/webkit2.h>", "toolkit-free"},
+        PlantedInclude{"UnitHeaderNamesWebKit", "platform/include/Forms.hpp", "<webkit2/webkit2.h>",
+                       "toolkit-free"},
         PlantedInclude{"BackendNamesGtk", "platform/vcl/gtk/FormWindow.cpp", "<gtk/gtk.h>", ""},
+        PlantedInclude{"PieceImplementsItsSeam", "platform/kernel/GlobalMemory.cpp",
+                       "\"kernel/testing/GlobalMemoryTesting.h\"", ""},
+        PlantedInclude{"ProductHeaderNamesASeam", "platform/kernel/GlobalMemory.h",
+                       "\"kernel/testing/GlobalMemoryTesting.h\"", "testing-seams"},
+        PlantedInclude{"OtherPieceNamesASeam", "platform/com/HGlobalStream.cpp",
+                       "\"kernel/testing/GlobalMemoryTesting.h\"", "testing-seams"},
+        PlantedInclude{"ProgramNamesASeam", "src/Unit1.cpp",
+                       "\"kernel/testing/GlobalMemoryTesting.h\"", "testing-seams"},
         PlantedInclude{"ComponentSourceNamesItsHeader", "platform/vcl/components/Forms.cpp",
                        "\"vcl/components/Forms.h\"", ""}),
     [](const testing::TestParamInfo<PlantedInclude>& info) { return info.param.name; });
