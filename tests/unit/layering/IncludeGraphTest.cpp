@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,10 +32,13 @@ public:
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
-    void Write(const std::string& path, const std::string& text) {
-        const fs::path file = root_ / path;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+    // Each file, by its path under the root, with its text.
+    void Write(const std::vector<std::pair<std::string, std::string>>& files) {
+        for (const auto& [path, text] : files) {
+            const fs::path file = root_ / path;
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << text;
+        }
     }
     const fs::path& Root() const { return root_; }
 
@@ -78,13 +82,15 @@ TEST(IncludeGraph, ReadsTheWholeTree) {
 
 TEST(IncludeGraph, FindsACycleThroughAUnitsSource) {
     PlantedTree tree;
-    tree.Write("platform/vcl/components/Application.h", "#pragma once\n");
-    tree.Write("platform/vcl/components/Application.cpp",
-               "#include \"vcl/components/Application.h\"\n#include \"vcl/startup/Startup.h\"\n");
-    tree.Write("platform/vcl/startup/Startup.h", "#pragma once\n");
-    tree.Write("platform/vcl/startup/Startup.cpp", "#include \"vcl/startup/Startup.h\"\n"
-                                                   "#include \"vcl/components/Application.h\"\n");
-    tree.Write("platform/vcl/startup/Main.cpp", "#include \"vcl/startup/Startup.h\"\n");
+    tree.Write({
+        {"platform/vcl/components/Application.h", "#pragma once\n"},
+        {"platform/vcl/components/Application.cpp",
+         "#include \"vcl/components/Application.h\"\n#include \"vcl/startup/Startup.h\"\n"},
+        {"platform/vcl/startup/Startup.h", "#pragma once\n"},
+        {"platform/vcl/startup/Startup.cpp", "#include \"vcl/startup/Startup.h\"\n"
+                                             "#include \"vcl/components/Application.h\"\n"},
+        {"platform/vcl/startup/Main.cpp", "#include \"vcl/startup/Startup.h\"\n"},
+    });
     const std::vector<std::string> cycles = Layering::UnitCycles(tree.Root(), "platform");
     ASSERT_EQ(cycles.size(), 1u);
     EXPECT_EQ(cycles[0], "platform/vcl/components/Application <-> platform/vcl/startup/Startup");
@@ -92,15 +98,17 @@ TEST(IncludeGraph, FindsACycleThroughAUnitsSource) {
 
 TEST(IncludeGraph, FindsALongerCycleAndNoneInAChain) {
     PlantedTree tree;
-    tree.Write("platform/kernel/A.h", "#include \"kernel/B.h\"\n");
-    tree.Write("platform/kernel/B.h", "#include \"kernel/C.h\"\n");
-    tree.Write("platform/kernel/C.cpp", "#include \"kernel/A.h\"\n");
-    tree.Write("platform/kernel/C.h", "#pragma once\n");
-    tree.Write("platform/kernel/D.h", "#include \"kernel/A.h\"\n#include <vector>\n");
+    tree.Write({
+        {"platform/kernel/A.h", "#include \"kernel/B.h\"\n"},
+        {"platform/kernel/B.h", "#include \"kernel/C.h\"\n"},
+        {"platform/kernel/C.cpp", "#include \"kernel/A.h\"\n"},
+        {"platform/kernel/C.h", "#pragma once\n"},
+        {"platform/kernel/D.h", "#include \"kernel/A.h\"\n#include <vector>\n"},
+    });
     const std::vector<std::string> cycles = Layering::UnitCycles(tree.Root(), "platform");
     ASSERT_EQ(cycles.size(), 1u);
     EXPECT_EQ(cycles[0], "platform/kernel/A <-> platform/kernel/B <-> platform/kernel/C");
-    tree.Write("platform/kernel/C.cpp", "#include \"kernel/C.h\"\n");
+    tree.Write({{"platform/kernel/C.cpp", "#include \"kernel/C.h\"\n"}});
     EXPECT_TRUE(Layering::UnitCycles(tree.Root(), "platform").empty());
 }
 
@@ -120,12 +128,14 @@ class PlantedIncludes : public testing::TestWithParam<PlantedInclude> {};
 TEST_P(PlantedIncludes, BreakTheirRuleOrNone) {
     const PlantedInclude& c = GetParam();
     PlantedTree tree;
-    tree.Write("platform/browser/WebBrowserIds.h", "#pragma once\n");
-    tree.Write("platform/browser/WebBrowserClass.h", "#pragma once\n");
-    tree.Write("platform/vcl/gtk/GtkControl.h", "#pragma once\n");
-    tree.Write("platform/vcl/components/Forms.h", "#pragma once\n");
-    tree.Write("platform/kernel/testing/GlobalMemoryTesting.h", "#pragma once\n");
-    tree.Write(c.file, std::string("#include ") + c.include + "\n");
+    tree.Write({
+        {"platform/browser/WebBrowserIds.h", "#pragma once\n"},
+        {"platform/browser/WebBrowserClass.h", "#pragma once\n"},
+        {"platform/vcl/gtk/GtkControl.h", "#pragma once\n"},
+        {"platform/vcl/components/Forms.h", "#pragma once\n"},
+        {"platform/kernel/testing/GlobalMemoryTesting.h", "#pragma once\n"},
+        {c.file, std::string("#include ") + c.include + "\n"},
+    });
     const std::vector<Violation> found = Layering::RuleViolations(tree.Root());
     if (std::string(c.rule).empty()) {
         EXPECT_TRUE(found.empty()) << Describe(found);
