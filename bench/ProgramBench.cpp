@@ -25,7 +25,8 @@
 #include "browser/webkit/WebKitEngine.h"
 #include "glibptr/GLibPtr.h"
 #include "vcl/startup/CallbackGuard.h"
-#include "vcl/components/StdCtrls.h"
+#include "vcl/components/PushButton.h"
+#include "vcl/components/Memo.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/TextBuffer.h"
 

@@ -2,7 +2,7 @@
 // not drawn here; the caption stands centred as on a plain button.
 #pragma once
 
-#include "vcl/components/StdCtrls.h"
+#include "vcl/components/PushButton.h"
 
 class TBitBtn : public TButton {
 public:

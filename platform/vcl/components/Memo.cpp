@@ -1,7 +1,7 @@
-// Buttons and memos.
-#include "vcl/components/StdCtrls.h"
-#include "vcl/rules/MemoText.h"
+// Multi-line edits: their text, their lines, and the properties a layout sets on them.
+#include "vcl/components/Memo.h"
 #include "vcl/layout/StoredProperties.h"
+#include "vcl/rules/MemoText.h"
 
 namespace {
 
@@ -14,28 +14,6 @@ const Platform::NamedValues& ScrollStyleNames() {
 }
 
 } // namespace
-
-TButton::TButton(TComponent* AOwner)
-    : TWinControl(AOwner), window_(Platform::NewButtonWindow(*this)) {
-    StoreBounds(0, 0, 75, 25);
-    SetTabStop(true);
-    window_->SetSize(75, 25);
-    SetControlWindow(*window_);
-}
-
-void TButton::SetText(const AnsiString& caption) {
-    caption_ = caption;
-    window_->SetCaption(caption);
-}
-
-const Platform::PropertyTable& TButton::StoredProperties() const {
-    static const Platform::PropertyTable table = [this] {
-        Platform::PropertyTable properties(&TWinControl::StoredProperties());
-        properties.String("Caption", &TButton::SetText).Event("OnClick", &TButton::SetOnClick);
-        return properties;
-    }();
-    return table;
-}
 
 int TMemoStrings::Add(const AnsiString& S) {
     const int index = GetCount();

@@ -1,4 +1,5 @@
-// Standard controls: push buttons and multi-line edits.
+// Multi-line edits: the text a program gives them and the lines it splits into, kept by the
+// toolkit's edit behind them.
 #pragma once
 
 #include "vcl/components/ControlWindows.h"
@@ -10,21 +11,6 @@
 #include <vector>
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-
-class TButton : public TWinControl {
-public:
-    explicit __fastcall TButton(TComponent* AOwner);
-
-    AnsiString GetText() const override { return caption_; }
-    // "&" marks the access key, "&&" stands for "&" itself.
-    void SetText(const AnsiString& caption) override;
-
-    const Platform::PropertyTable& StoredProperties() const override;
-
-private:
-    std::unique_ptr<Platform::ButtonWindow> window_;
-    AnsiString caption_;
-};
 
 class TMemo;
 

@@ -3,7 +3,8 @@
 #include "vcl/components/Forms.h"
 #include "vcl/components/MetaClass.h"
 #include "vcl/components/SHDocVw.h"
-#include "vcl/components/StdCtrls.h"
+#include "vcl/components/PushButton.h"
+#include "vcl/components/Memo.h"
 
 namespace Platform {
 

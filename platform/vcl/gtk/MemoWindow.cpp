@@ -2,7 +2,7 @@
 #include "glibptr/GLibPtr.h"
 #include "kernel/CodePages.h"
 #include "vcl/startup/CallbackGuard.h"
-#include "vcl/components/StdCtrls.h"
+#include "vcl/components/Memo.h"
 #include "vcl/rules/EditHistory.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/PasteOrder.h"

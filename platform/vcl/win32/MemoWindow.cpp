@@ -1,5 +1,5 @@
 // The memo over the system's multi-line EDIT control.
-#include "vcl/components/StdCtrls.h"
+#include "vcl/components/Memo.h"
 #include "rtl/Exceptions.h"
 #include "vcl/startup/CallbackGuard.h"
 #include "vcl/win32/Win32Control.h"

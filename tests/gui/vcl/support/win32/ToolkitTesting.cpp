@@ -6,7 +6,8 @@
 #include "com/ComObject.h"
 #include "kernel/CodePages.h"
 #include "vcl/components/Forms.h"
-#include "vcl/components/StdCtrls.h"
+#include "vcl/components/PushButton.h"
+#include "vcl/components/Memo.h"
 #include "vcl/components/Toolkit.h"
 #include "vcl/win32/Win32Control.h"
 
