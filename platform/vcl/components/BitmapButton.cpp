@@ -1,5 +1,5 @@
 // TBitBtn: a button whose layouts may describe a glyph.
-#include "vcl/components/Buttons.h"
+#include "vcl/components/BitmapButton.h"
 #include "vcl/layout/StoredProperties.h"
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}

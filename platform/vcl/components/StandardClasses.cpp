@@ -1,5 +1,5 @@
 // The layer's own controls, which every layout may name.
-#include "vcl/components/Buttons.h"
+#include "vcl/components/BitmapButton.h"
 #include "vcl/components/Forms.h"
 #include "vcl/components/MetaClass.h"
 #include "vcl/components/SHDocVw.h"
