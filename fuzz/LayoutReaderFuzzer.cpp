@@ -1,7 +1,7 @@
 // Any bytes given to the stored-layout reader give a parsed layout or an EParserError that
 // names the place, never another exception, a crash or a hang.
 #include "FuzzCheck.h"
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
 #include "vcl/layout/LayoutText.h"
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
+#include "vcl/components/ComponentErrors.h"
+#include "vcl/components/Strings.h"
 #include "vcl/layout/LayoutText.h"
 #include "vcl/components/MetaClass.h"
 #include "vcl/layout/Published.h"

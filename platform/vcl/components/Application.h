@@ -2,7 +2,7 @@
 // exceptions that reach the loop.
 #pragma once
 
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
 #include "vcl/components/Forms.h"
 #include "vcl/components/MetaClass.h"
 

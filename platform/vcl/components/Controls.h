@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kernel/WinTypes.h"
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
 #include "vcl/components/ControlWindows.h"
 
 #include <utility>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kernel/WinGdi.h"
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
 #include "vcl/layout/StoredProperties.h"
 
 #include <functional>

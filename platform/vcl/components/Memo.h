@@ -4,6 +4,7 @@
 
 #include "vcl/components/ControlWindows.h"
 #include "vcl/components/Controls.h"
+#include "vcl/components/Strings.h"
 
 #include <memory>
 #include <optional>

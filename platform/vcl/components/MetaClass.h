@@ -2,7 +2,8 @@
 // instances owned by a component, and knows the published names a form class lists.
 #pragma once
 
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
+#include "vcl/components/ComponentErrors.h"
 #include "vcl/layout/Published.h"
 
 #include <concepts>

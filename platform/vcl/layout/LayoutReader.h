@@ -2,7 +2,8 @@
 // properties by name, binds the form's published fields and event methods.
 #pragma once
 
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
+#include "vcl/components/ComponentErrors.h"
 #include "vcl/layout/LayoutText.h"
 #include "vcl/components/MetaClass.h"
 

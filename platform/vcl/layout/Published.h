@@ -11,7 +11,7 @@
 //   }
 #pragma once
 
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
 
 #include <functional>
 #include <initializer_list>

@@ -3,7 +3,9 @@
 // lists its own and chains to its base class's list.
 #pragma once
 
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
+#include "vcl/components/ComponentErrors.h"
+#include "vcl/components/Strings.h"
 #include "vcl/layout/LayoutText.h"
 
 #include <exception>

@@ -1,6 +1,7 @@
 // An edit's text and its lines.
 #include "vcl/rules/MemoText.h"
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
+#include "vcl/components/Strings.h"
 
 namespace Platform {
 

@@ -1,6 +1,8 @@
 // Components owning components, their names, string lists, class references and the
 // published names a form lists.
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
+#include "vcl/components/ComponentErrors.h"
+#include "vcl/components/Strings.h"
 #include "vcl/components/MetaClass.h"
 #include "vcl/layout/Published.h"
 

@@ -3,7 +3,7 @@
 #include "vcl/layout/LayoutText.h"
 #include "TestText.h"
 #include "kernel/CodePages.h"
-#include "vcl/components/Classes.h"
+#include "vcl/components/Component.h"
 
 #include <gtest/gtest.h>
 
