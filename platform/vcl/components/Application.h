@@ -21,7 +21,7 @@ public:
     // Exceptions that reach the loop are reported and the loop goes on.
     void __fastcall Run();
     // Handles one message, waiting for one if there is none; then raises an exception that a
-    // signal handler left pending.
+    // toolkit callback left pending (CallbackGuard.h).
     void __fastcall HandleMessage();
     // Handles the messages waiting, without waiting for more; then raises a pending exception.
     void __fastcall ProcessMessages();

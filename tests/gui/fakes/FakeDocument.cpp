@@ -1,7 +1,7 @@
 // The fake document's COM methods, each of which writes its line to the log.
 #include "FakeDocument.h"
 
-namespace ProgramTests {
+namespace GuiTests {
 
 HRESULT STDMETHODCALLTYPE FakePersist::QueryInterface(REFIID riid, void** object) {
     if (riid == IID_IPersistStreamInit || riid == IID_IPersist) {
@@ -86,4 +86,4 @@ void FakeDocument::NoteRelease(const std::string& who, ULONG left) {
     }
 }
 
-} // namespace ProgramTests
+} // namespace GuiTests

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ProgramTests {
+namespace GuiTests {
 
 struct FakeDocumentOptions {
     bool offersPersistence = true; // answers IPersistStreamInit
@@ -75,4 +75,4 @@ public:
     void NoteRelease(const std::string& who, ULONG left);
 };
 
-} // namespace ProgramTests
+} // namespace GuiTests
