@@ -5,7 +5,7 @@
 #include "Clock.h"
 
 #include "kernel/CodePages.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 
 #include <gio/gio.h>
 #include <webkit2/webkit2.h>

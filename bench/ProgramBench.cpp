@@ -24,8 +24,9 @@
 #include "browser/WebProcessRecovery.h"
 #include "browser/webkit/WebKitEngine.h"
 #include "glibptr/GLibPtr.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/components/PushButton.h"
+#include "vcl/components/Memo.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/TextBuffer.h"
 

@@ -4,7 +4,7 @@
 #include "com/HGlobalStream.h"
 #include "com/PersistStreamInit.h"
 #include "kernel/GlobalMemory.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Any bytes given to the stored-layout reader give a parsed layout or an EParserError that
 // names the place, never another exception, a crash or a hang.
 #include "FuzzCheck.h"
-#include "vcl/Classes.h"
-#include "vcl/LayoutText.h"
+#include "vcl/components/Component.h"
+#include "vcl/layout/LayoutText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -28,14 +28,14 @@ public:
     void operator()(const Started& started) {
         const std::string name = SafeDownloadName(started.suggested);
         if (state_.asking != 0) {
-            effects_.push_back(Cancel{started.id});
+            effects_.emplace_back(Cancel{started.id});
             Line(name, "refused: the dialog for another download is open");
-            effects_.push_back(Forget{started.id});
+            effects_.emplace_back(Forget{started.id});
             return;
         }
         state_.asking = started.id;
         state_.downloads[started.id] = Download{started.owner, name, ""};
-        effects_.push_back(AskWhere{started.id, started.owner, name});
+        effects_.emplace_back(AskWhere{started.id, started.owner, name});
     }
 
     void operator()(const Chosen& chosen) {
@@ -45,8 +45,8 @@ public:
         }
         state_.asking = 0;
         download->path = chosen.path;
-        effects_.push_back(CloseDialog{});
-        effects_.push_back(SaveTo{chosen.id, chosen.path});
+        effects_.emplace_back(CloseDialog{});
+        effects_.emplace_back(SaveTo{chosen.id, chosen.path});
     }
 
     void operator()(const Declined& declined) {
@@ -56,8 +56,8 @@ public:
         }
         const std::string name = download->name;
         state_.asking = 0;
-        effects_.push_back(CloseDialog{});
-        effects_.push_back(Cancel{declined.id});
+        effects_.emplace_back(CloseDialog{});
+        effects_.emplace_back(Cancel{declined.id});
         Line(name, "cancelled");
         End(declined.id);
     }
@@ -67,7 +67,7 @@ public:
         if (found == state_.downloads.end()) {
             // One that ended before it asked where, or that ended already: the engine's last
             // word about it.
-            effects_.push_back(Forget{finished.id});
+            effects_.emplace_back(Forget{finished.id});
             return;
         }
         if (found->second.path.empty()) {
@@ -85,7 +85,7 @@ public:
         const Download download = found->second;
         if (state_.asking == failed.id) {
             state_.asking = 0;
-            effects_.push_back(CloseDialog{});
+            effects_.emplace_back(CloseDialog{});
         }
         const std::string where =
             download.path.empty() ? "" : "to " + EscapedForLine(download.path) + " ";
@@ -101,11 +101,11 @@ public:
             }
             if (state_.asking == id) {
                 state_.asking = 0;
-                effects_.push_back(CloseDialog{});
+                effects_.emplace_back(CloseDialog{});
             }
-            effects_.push_back(Cancel{id});
+            effects_.emplace_back(Cancel{id});
             if (!download.path.empty()) {
-                effects_.push_back(RemoveFile{download.path});
+                effects_.emplace_back(RemoveFile{download.path});
             }
             Line(download.name, "cancelled: its window closed");
             ended.push_back(id);
@@ -127,12 +127,12 @@ private:
 
     void End(Id id) {
         state_.downloads.erase(id);
-        effects_.push_back(Forget{id});
+        effects_.emplace_back(Forget{id});
     }
 
     // "htmlmemo: download "name" what".
     void Line(const std::string& name, const std::string& what) {
-        effects_.push_back(
+        effects_.emplace_back(
             WriteLine{state_.program + ": download \"" + EscapedForLine(name) + "\" " + what});
     }
 

@@ -3,8 +3,8 @@
 
 namespace Platform {
 
-// Makes CLSID_WebBrowser creatable through CoCreateInstance. The platform's start-up calls it
-// once, before the program's own start-up steps.
+// Makes CLSID_WebBrowser creatable through CoCreateInstance. The program's process entry calls
+// it once, before start-up; tests that host the control call it themselves.
 void RegisterWebBrowserClass();
 
 } // namespace Platform

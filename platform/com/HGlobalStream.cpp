@@ -3,7 +3,7 @@
 #include "com/HGlobalStream.h"
 #include "com/ComEntry.h"
 #include "com/ComObject.h"
-#include "com/HGlobalStreamTesting.h"
+#include "com/testing/HGlobalStreamTesting.h"
 #include "kernel/GlobalMemory.h"
 
 #include <algorithm>

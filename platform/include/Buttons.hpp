@@ -4,4 +4,4 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/Buttons.h"
+#include "vcl/components/BitmapButton.h"

@@ -4,8 +4,10 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/Classes.h"
-#include "vcl/LayoutText.h"
-#include "vcl/MetaClass.h"
-#include "vcl/Published.h"
-#include "vcl/UnitSections.h"
+#include "vcl/components/Component.h"
+#include "vcl/components/ComponentErrors.h"
+#include "vcl/components/Strings.h"
+#include "vcl/layout/LayoutText.h"
+#include "vcl/components/MetaClass.h"
+#include "vcl/layout/Published.h"
+#include "vcl/startup/UnitSections.h"

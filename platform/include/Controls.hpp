@@ -4,5 +4,5 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/Controls.h"
-#include "vcl/Graphics.h"
+#include "vcl/components/Controls.h"
+#include "vcl/components/Graphics.h"

@@ -4,4 +4,4 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/Dialogs.h"
+#include "vcl/components/Dialogs.h"

@@ -4,6 +4,6 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/Application.h"
-#include "vcl/Forms.h"
+#include "vcl/components/Application.h"
+#include "vcl/components/Forms.h"
 #include "kernel/WinUser.h"

@@ -4,4 +4,4 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/OleCtrls.h"
+#include "vcl/components/OleCtrls.h"

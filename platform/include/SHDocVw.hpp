@@ -4,4 +4,4 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/SHDocVw.h"
+#include "vcl/components/SHDocVw.h"

@@ -4,4 +4,5 @@
 #include <ole2.h>
 #include <windows.h>
 
-#include "vcl/StdCtrls.h"
+#include "vcl/components/PushButton.h"
+#include "vcl/components/Memo.h"

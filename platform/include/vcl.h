@@ -13,5 +13,5 @@
 #include "SHDocVw.hpp"
 #include "StdCtrls.hpp"
 #include "SysUtils.hpp"
-#include "vcl/Startup.h"
-#include "vcl/UnitSections.h"
+#include "vcl/startup/Startup.h"
+#include "vcl/startup/UnitSections.h"

@@ -1,7 +1,7 @@
 // Global blocks live on the C heap; a registry of live blocks makes stale and foreign handles
 // detectable instead of corrupting the heap, as the system detects them.
 #include "kernel/GlobalMemory.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 #include "kernel/LastError.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "StoredLayout.h"
 
 #include "kernel/MulDiv.h"
-#include "vcl/LayoutText.h"
+#include "vcl/layout/LayoutText.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
 // The memory limit of web processes, from the machine's memory; tests may lower it.
 #include "browser/webkit/WebProcessMemory.h"
-#include "browser/BrowserTesting.h"
+#include "browser/testing/BrowserTesting.h"
 #include "browser/WebProcessRecovery.h"
 
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The push button over a GtkButton.
 #include "kernel/CodePages.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/components/PushButton.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/PasteOrder.h"
 #include "vcl/gtk/TextBuffer.h"

@@ -1,8 +1,8 @@
 // Message boxes run modally in a loop of their own, as the system's message boxes do.
-#include "vcl/Dialogs.h"
+#include "vcl/components/Dialogs.h"
 #include "gtkhandle/WindowHandle.h"
 #include "kernel/CodePages.h"
-#include "vcl/MessageBoxes.h"
+#include "vcl/rules/MessageBoxes.h"
 #include "vcl/gtk/TextBuffer.h"
 
 #include <gtkmm/clipboard.h>

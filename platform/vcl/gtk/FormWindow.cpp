@@ -1,9 +1,9 @@
 // A form's GTK window: placement by outer frame, the scrolling client area, the form font as
 // CSS, and the keyboard's moves between controls.
 #include "kernel/CodePages.h"
-#include "vcl/Forms.h"
+#include "vcl/components/Forms.h"
 #include "vcl/gtk/Screen.h"
-#include "vcl/SignalGuard.h"
+#include "vcl/startup/CallbackGuard.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/ScrollingClient.h"
 

@@ -1,6 +1,6 @@
 // Focus and parenting for every control window of the GTK backend.
 #include "vcl/gtk/GtkControl.h"
-#include "vcl/Controls.h"
+#include "vcl/components/Controls.h"
 
 #include <gtkmm/container.h>
 #include <gtk/gtk.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gtkhandle/WindowHandle.h"
-#include "vcl/ControlWindows.h"
+#include "vcl/components/ControlWindows.h"
 
 #include <gtkmm/button.h>
 #include <gtkmm/fixed.h>

@@ -1,9 +1,9 @@
 // The memo over a GtkTextView in a scroller.
 #include "glibptr/GLibPtr.h"
 #include "kernel/CodePages.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/StdCtrls.h"
-#include "vcl/EditHistory.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/components/Memo.h"
+#include "vcl/rules/EditHistory.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/PasteOrder.h"
 #include "vcl/gtk/TextBuffer.h"

@@ -2,7 +2,7 @@
 // into.
 #include "com/ComObject.h"
 #include "rtl/Exceptions.h"
-#include "vcl/OleCtrls.h"
+#include "vcl/components/OleCtrls.h"
 #include "vcl/gtk/GtkControl.h"
 
 #include <algorithm>

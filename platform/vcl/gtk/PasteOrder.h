@@ -2,7 +2,7 @@
 // paste it fetches, and the button holds a click made before a paste has landed.
 #pragma once
 
-#include "vcl/InputAfterPaste.h"
+#include "vcl/rules/InputAfterPaste.h"
 
 namespace Platform {
 

@@ -1,10 +1,10 @@
 // What start-up asks of the system on Linux: the program's module, the allocator's policy for
 // large blocks, the signals that ask the program to end, and the show command from the
 // environment.
-#include "vcl/Process.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/Startup.h"
-#include "vcl/StartupInfo.h"
+#include "vcl/startup/Process.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/startup/Startup.h"
+#include "vcl/startup/StartupInfo.h"
 
 #include <glib-unix.h>
 #include <malloc.h>

@@ -1,5 +1,5 @@
 // Resources are GResources under /resources, each named by its alias.
-#include "vcl/Resources.h"
+#include "vcl/components/Resources.h"
 #include "glibptr/GLibPtr.h"
 
 #include <gio/gio.h>

@@ -1,7 +1,7 @@
-// What the GTK backend measures of fonts for its own widgets, beyond vcl/Screen.h.
+// What the GTK backend measures of fonts for its own widgets, beyond vcl/components/Screen.h.
 #pragma once
 
-#include "vcl/Screen.h"
+#include "vcl/components/Screen.h"
 
 namespace Platform {
 

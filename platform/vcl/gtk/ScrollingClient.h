@@ -4,7 +4,7 @@
 // among them, is an ordinary child at a real position.
 #pragma once
 
-#include "vcl/ClientScrolling.h"
+#include "vcl/rules/ClientScrolling.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/container.h>

@@ -1,8 +1,8 @@
 // The toolkit under the components: GTK's start-up, the GLib main loop, and the program's
 // name and icon.
-#include "vcl/Toolkit.h"
+#include "vcl/components/Toolkit.h"
 #include "glibptr/GLibPtr.h"
-#include "vcl/Resources.h"
+#include "vcl/components/Resources.h"
 
 #include <gdkmm/pixbufloader.h>
 #include <glib.h>

@@ -1,9 +1,9 @@
 // The application's window: it carries the program's task-bar button, with the application's
 // title and icon, and owns every form, so that no form has a button of its own.
 #include "rtl/Exceptions.h"
-#include "vcl/Application.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/Toolkit.h"
+#include "vcl/components/Application.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/components/Toolkit.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <algorithm>

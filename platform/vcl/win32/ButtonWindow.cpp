@@ -1,6 +1,6 @@
 // The push button over the system's BUTTON control.
-#include "vcl/SignalGuard.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/components/PushButton.h"
 #include "vcl/win32/Win32Control.h"
 
 namespace Platform {

@@ -1,5 +1,5 @@
 // Message boxes: the system's own.
-#include "vcl/Dialogs.h"
+#include "vcl/components/Dialogs.h"
 
 namespace Platform {
 

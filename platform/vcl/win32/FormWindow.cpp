@@ -2,9 +2,9 @@
 // the scrolling client area (ScrollingClient), the form's font, and the keyboard's moves
 // between the controls.
 #include "rtl/Exceptions.h"
-#include "vcl/Forms.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/StartupInfo.h"
+#include "vcl/components/Forms.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/startup/StartupInfo.h"
 #include "vcl/win32/Screen.h"
 #include "vcl/win32/ScrollingClient.h"
 #include "vcl/win32/Win32Control.h"

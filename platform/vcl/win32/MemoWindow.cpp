@@ -1,7 +1,7 @@
 // The memo over the system's multi-line EDIT control.
-#include "vcl/StdCtrls.h"
+#include "vcl/components/Memo.h"
 #include "rtl/Exceptions.h"
-#include "vcl/SignalGuard.h"
+#include "vcl/startup/CallbackGuard.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <algorithm>

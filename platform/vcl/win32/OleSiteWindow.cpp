@@ -5,9 +5,9 @@
 #include "com/Dispatch.h"
 #include "com/OleControl.h"
 #include "rtl/Exceptions.h"
-#include "vcl/Himetric.h"
-#include "vcl/Screen.h"
-#include "vcl/SignalGuard.h"
+#include "vcl/rules/Himetric.h"
+#include "vcl/components/Screen.h"
+#include "vcl/startup/CallbackGuard.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <mshtmhst.h>

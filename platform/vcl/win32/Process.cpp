@@ -1,8 +1,8 @@
 // What start-up asks of the system on Windows: the program's module, the end of the session,
 // and the show command it was started with.
-#include "vcl/Process.h"
-#include "vcl/SignalGuard.h"
-#include "vcl/StartupInfo.h"
+#include "vcl/startup/Process.h"
+#include "vcl/startup/CallbackGuard.h"
+#include "vcl/startup/StartupInfo.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <windows.h>

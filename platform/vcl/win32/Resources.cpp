@@ -1,5 +1,5 @@
 // Named resources: RCDATA resources of the program's module.
-#include "vcl/Resources.h"
+#include "vcl/components/Resources.h"
 
 #include <windows.h>
 

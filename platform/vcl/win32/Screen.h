@@ -1,7 +1,7 @@
-// What the Win32 backend makes of fonts for its own windows, beyond vcl/Screen.h.
+// What the Win32 backend makes of fonts for its own windows, beyond vcl/components/Screen.h.
 #pragma once
 
-#include "vcl/Screen.h"
+#include "vcl/components/Screen.h"
 
 #include <windows.h>
 

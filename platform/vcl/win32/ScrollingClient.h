@@ -2,7 +2,7 @@
 // ClientScrolling decides, and the controls (its child windows) moved by the scroll offset.
 #pragma once
 
-#include "vcl/ClientScrolling.h"
+#include "vcl/rules/ClientScrolling.h"
 
 #include <windows.h>
 

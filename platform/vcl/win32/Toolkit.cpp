@@ -1,9 +1,9 @@
 // The system's windowing under the components: start-up, the message loop, and the program's
 // icon.
-#include "vcl/Toolkit.h"
+#include "vcl/components/Toolkit.h"
 #include "kernel/CodePages.h"
 #include "rtl/Exceptions.h"
-#include "vcl/SignalGuard.h"
+#include "vcl/startup/CallbackGuard.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <commctrl.h>

@@ -2,7 +2,7 @@
 // form, the message loop and the controls share.
 #pragma once
 
-#include "vcl/ControlWindows.h"
+#include "vcl/components/ControlWindows.h"
 
 #include <windows.h>
 

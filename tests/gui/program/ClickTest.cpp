@@ -7,10 +7,10 @@
 #include "browser/WebBrowserControl.h"
 #include "browser/webkit/WebKitEngine.h"
 #include "com/ComObject.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 #include "kernel/LastError.h"
-#include "vcl/Screen.h"
-#include "vcl/SignalGuard.h"
+#include "vcl/components/Screen.h"
+#include "vcl/startup/CallbackGuard.h"
 #include "vcl/gtk/GtkControl.h"
 
 namespace ProgramTests {

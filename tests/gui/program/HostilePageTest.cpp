@@ -5,7 +5,7 @@
 #include "PageScript.h"
 #include "PaneTesting.h"
 #include "Processes.h"
-#include "browser/BrowserTesting.h"
+#include "browser/testing/BrowserTesting.h"
 #include "glibptr/GLibPtr.h"
 #include "vcl/gtk/GtkControl.h"
 

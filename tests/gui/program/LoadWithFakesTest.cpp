@@ -3,8 +3,8 @@
 // document receives.
 #include "ProgramFixture.h"
 
-#include "com/HGlobalStreamTesting.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "com/testing/HGlobalStreamTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 #include "kernel/LastError.h"
 #include "rtl/ErrorReports.h"
 

@@ -8,7 +8,7 @@
 #include "PaneTesting.h"
 #include "StandardErrorCapture.h"
 #include "Processes.h"
-#include "browser/BrowserTesting.h"
+#include "browser/testing/BrowserTesting.h"
 #include "browser/PageNotices.h"
 #include "glibptr/GLibPtr.h"
 #include "vcl/gtk/GtkControl.h"

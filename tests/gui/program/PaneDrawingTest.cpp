@@ -6,7 +6,7 @@
 
 #include "PageScript.h"
 #include "PaneTesting.h"
-#include "vcl/Screen.h"
+#include "vcl/components/Screen.h"
 #include "vcl/gtk/GtkControl.h"
 #include "vcl/gtk/ScrollingClient.h"
 

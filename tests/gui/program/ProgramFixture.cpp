@@ -5,8 +5,8 @@
 #include "browser/WebBrowserControl.h"
 #include "com/ComObject.h"
 #include "com/Variant.h"
-#include "vcl/Screen.h"
-#include "vcl/SignalGuard.h"
+#include "vcl/components/Screen.h"
+#include "vcl/startup/CallbackGuard.h"
 #include "vcl/gtk/GtkControl.h"
 
 #include <clocale>

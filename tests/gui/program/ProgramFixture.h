@@ -22,6 +22,8 @@
 
 namespace ProgramTests {
 
+using GuiTests::FakeDocument;
+
 // The stand-in control answers Navigate by noting it and Document with `document` (or null
 // while `hasDocument` is false).
 class WithFakeBrowser : public testing::Test {

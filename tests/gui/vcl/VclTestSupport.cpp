@@ -3,7 +3,7 @@
 
 #include "browser/WebBrowserClass.h"
 #include "com/ComObject.h"
-#include "vcl/Toolkit.h"
+#include "vcl/components/Toolkit.h"
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     ++Alive;

@@ -6,8 +6,8 @@
 
 #include "FakeControl.h"
 #include "ToolkitTesting.h"
-#include "vcl/Screen.h"
-#include "vcl/SignalGuard.h"
+#include "vcl/components/Screen.h"
+#include "vcl/startup/CallbackGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "browser/WebBrowserControl.h"
 #include "com/HGlobalStream.h"
 #include "com/Variant.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 
 #include <gtest/gtest.h>
 

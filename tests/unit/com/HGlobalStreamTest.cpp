@@ -1,10 +1,10 @@
 // Streams over global blocks: the block's whole size, zeros past the text, no copy of the
 // block, and the block freed once, by the last stream.
 #include "com/HGlobalStream.h"
-#include "com/HGlobalStreamTesting.h"
+#include "com/testing/HGlobalStreamTesting.h"
 #include "com/PersistStreamInit.h"
 #include "kernel/GlobalMemory.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 
 #include <gtest/gtest.h>
 

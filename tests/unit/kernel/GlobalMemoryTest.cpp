@@ -1,6 +1,6 @@
 // Global blocks: zero-filled fixed blocks, sizes, forced failures and stale handles.
 #include "kernel/GlobalMemory.h"
-#include "kernel/GlobalMemoryTesting.h"
+#include "kernel/testing/GlobalMemoryTesting.h"
 #include "kernel/LastError.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include <ole2.h>
 
-#include "vcl/MessageBoxes.h"
+#include "vcl/rules/MessageBoxes.h"
 
 #include <chrono>
 #include <functional>

@@ -5,9 +5,10 @@
 
 #include "com/ComObject.h"
 #include "kernel/CodePages.h"
-#include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
-#include "vcl/Toolkit.h"
+#include "vcl/components/Forms.h"
+#include "vcl/components/PushButton.h"
+#include "vcl/components/Memo.h"
+#include "vcl/components/Toolkit.h"
 #include "vcl/win32/Win32Control.h"
 
 #include <commctrl.h>
