@@ -515,6 +515,9 @@ void ClickPart(DriverParts&, WindowId window, int x, int y, int button) {
     if (!ClientToScreen(Handle(window), &point)) {
         throw DriverError("window " + std::to_string(window) + " has no place on the screen");
     }
+    // The pointer is put where the click goes and the buttons follow: nothing waits for the
+    // pointer's motion to be seen (a tool that did wait, for a move to where the pointer
+    // already was, was seen to wait some 15 seconds for a motion that never came).
     if (!SetCursorPos(point.x, point.y)) {
         throw DriverError(LastErrorText("the pointer could not be moved"));
     }
@@ -542,7 +545,9 @@ void KeysPart(DriverParts&, const std::vector<std::string>& names) {
 
 void TypePart(DriverParts&, char32_t character) {
     // Any character, as an input method types it: the system makes it a character message
-    // of its own, whatever the keyboard's keys.
+    // of its own, whatever the keyboard's keys and the locale. (A tool that typed through the
+    // X keyboard had to remap a key for a character missing from its map, and the first
+    // press after a remapping was seen to get lost.)
     std::vector<WORD> units;
     if (character >= 0x10000) {
         units = {static_cast<WORD>(0xd800 + ((character - 0x10000) >> 10)),
