@@ -1,11 +1,12 @@
-// Closing the main window the way a task bar does (a polite close request) and with Alt+F4
-// each end the program with exit code 0, and no COM object is alive when OLE is left.
+// Closing the main window with its close box (a polite close request), from its task-bar
+// button and with Alt+F4 each end the program with exit code 0, and no COM object is alive
+// when OLE is left.
 #include "EndToEndTest.h"
 
 namespace EndToEnd {
 namespace {
 
-enum class CloseBy { Request, AltF4 };
+enum class CloseBy { Request, TaskBar, AltF4 };
 
 struct CloseRow {
     const char* name;
@@ -16,7 +17,9 @@ struct CloseRow {
 void PrintTo(const CloseRow& row, std::ostream* out) { *out << row.name; }
 
 
-const CloseRow CloseRows[] = {{"CloseRequest", CloseBy::Request}, {"AltF4", CloseBy::AltF4}};
+const CloseRow CloseRows[] = {{"CloseRequest", CloseBy::Request},
+                              {"TaskBarButton", CloseBy::TaskBar},
+                              {"AltF4", CloseBy::AltF4}};
 
 class Close : public EndToEndTest, public testing::WithParamInterface<CloseRow> {};
 
@@ -27,6 +30,8 @@ TEST_P(Close, EndsTheProgramWithNothingAlive) {
     driver_.Activate(window);
     if (GetParam().how == CloseBy::Request) {
         driver_.Close(window);
+    } else if (GetParam().how == CloseBy::TaskBar) {
+        driver_.CloseFromTaskBar(window);
     } else {
         // The window manager takes Alt+F4 from the keyboard. On a busy machine a press right
         // after the focus moved now and then reaches nobody (seen on a fresh Debian 13
@@ -39,6 +44,11 @@ TEST_P(Close, EndsTheProgramWithNothingAlive) {
         }
     }
     EXPECT_EQ(ExitCode(), 0);
+    // OLE on Windows is the system's, which keeps no trace; the stand-in's teardown rows
+    // (SessionEnd, StandInLoading) show the control released there.
+    if (driver_.Which() == System::Win32) {
+        return;
+    }
     const std::vector<std::string> trace = ComTrace();
     EXPECT_EQ(std::count_if(trace.begin(), trace.end(),
                             [](const std::string& line) { return line.starts_with("OleUninitialize"); }),

@@ -177,10 +177,17 @@ void Driver::Key(const std::string& keys) {
 }
 
 void Driver::Type(const std::string& text) {
-    for (const char character : text) {
-        if (static_cast<unsigned char>(character) >= 0x80) {
-            throw DriverError("only ASCII is typed");
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        if (at + length > text.size()) {
+            throw DriverError("the text to type is no UTF-8");
         }
+        char32_t character = length == 1 ? lead : lead & (0x7f >> length);
+        for (std::size_t next = 1; next < length; ++next) {
+            character = character << 6 | (static_cast<unsigned char>(text[at + next]) & 0x3f);
+        }
+        at += length;
         TypePart(*parts_, character);
         // A key every two milliseconds or so, as fast as the old tools typed.
         std::this_thread::sleep_for(2ms);
@@ -196,7 +203,60 @@ Picture Driver::PictureOf(WindowId window) {
 }
 
 void Driver::Close(WindowId window) { ClosePart(*parts_, window); }
+void Driver::CloseFromTaskBar(WindowId window) { CloseFromTaskBarPart(*parts_, window); }
 
 std::optional<std::string> Driver::Clipboard() { return ClipboardPart(*parts_); }
+
+std::string Driver::MessageBoxText(WindowId box) {
+    // On X the box is asked by a key, which on a busy machine may reach it before it has
+    // the focus: asked again, twenty times at most, a second apart.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Activate(box);
+        AskMessageBoxTextPart(*parts_, box);
+        std::optional<std::string> text;
+        if (Within(1s, [&] {
+                text = MessageBoxTextPart(*parts_, box);
+                return text && !text->empty();
+            })) {
+            return *text;
+        }
+    }
+    throw DriverError("the message box never gave its text");
+}
+
+System Driver::Which() const { return WhichPart(); }
+std::vector<Control> Driver::ControlsOf(WindowId window) { return ControlsOfPart(*parts_, window); }
+
+Control Driver::ControlOf(WindowId window, const std::string& className) {
+    for (const Control& control : ControlsOf(window)) {
+        if (control.className == className) {
+            return control;
+        }
+    }
+    throw DriverError("the window has no control of class " + className);
+}
+
+WindowFacts Driver::FactsOf(WindowId window) { return FactsOfPart(*parts_, window); }
+std::vector<std::string> Driver::ShownTitles() { return ShownTitlesPart(*parts_); }
+std::string Driver::TextOf(WindowId control) { return TextOfPart(*parts_, control); }
+int Driver::FirstVisibleLine(WindowId edit) { return FirstVisibleLinePart(*parts_, edit); }
+void Driver::Move(WindowId window, const Rect& frame) { MovePart(*parts_, window, frame); }
+Picture Driver::IconOf(WindowId window) { return IconOfPart(*parts_, window); }
+Picture Driver::IconFile(const std::filesystem::path& file) { return IconFilePart(*parts_, file); }
+std::optional<std::string> Driver::SystemText(std::uint32_t code) { return SystemTextPart(code); }
+std::optional<unsigned> Driver::AnsiCodePage() { return AnsiCodePagePart(); }
+
+void Driver::RegisterServer(const std::filesystem::path& library, bool remove) {
+    RegisterServerPart(library, remove);
+}
+
+SessionEndAnswer Driver::EndSession() {
+    if (!Running()) {
+        throw DriverError("the session's end for a program that has ended");
+    }
+    // Generous: each window answers from its message loop, which a loaded machine may keep
+    // waiting.
+    return EndSessionPart(*parts_, pid_, 60s);
+}
 
 } // namespace EndToEnd

@@ -60,6 +60,46 @@ struct Launch {
     std::vector<std::string> unset; // NAME
     bool ownProcessGroup = false;
     std::vector<int> ignoredSignals;
+    // The show state a launcher passes, as it writes it: on X the text of
+    // DESKTOP_STARTUP_SHOWWINDOW, on Windows the number in STARTUPINFO; nothing: none passed.
+    std::optional<std::string> showState;
+    // COM classes, in registry form, that no server is registered for on this start: on X
+    // through COM_UNREGISTERED_CLASSES, on Windows by removing their keys from the registry
+    // of the test's own prefix.
+    std::vector<std::string> unavailableClasses;
+};
+
+// The system the driver speaks to, for the rows that only one of them can show.
+enum class System { X11, Win32 };
+
+// A control of a window where the system keeps it as a window of its own (Windows does;
+// GTK draws its controls inside one window, and there is none to list).
+struct Control {
+    WindowId id = 0;
+    std::string className;
+    Rect place; // in the window's client coordinates
+    bool visible = false;
+    bool focused = false; // it, or a window inside it, has its thread's focus
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+};
+
+// What the system keeps of a top-level window beyond its frame: its client area on the
+// screen, its styles, the window that owns it (0 for none) and whether it is shown.
+struct WindowFacts {
+    Rect client;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    WindowId owner = 0;
+    bool visible = false;
+};
+
+// What a program's windows answered a session's end: how many windows were asked, whether
+// all agreed, and whether the process still ran once each had returned from being told.
+struct SessionEndAnswer {
+    std::size_t windows = 0;
+    bool agreed = false;
+    bool stillRunning = false;
 };
 
 // Which processes a signal goes to: the program alone, as `kill` or a session's end sends it,
@@ -118,14 +158,50 @@ public:
     void Click(WindowId window, int x, int y, int button = 1);
     // A key with its modifiers, written as "ctrl+End", "alt+F4", "Tab", "space".
     void Key(const std::string& keys);
-    // Text typed key by key, as a user types it; plain ASCII.
+    // Text typed key by key, as a user types it, in UTF-8; on X plain ASCII only.
     void Type(const std::string& text);
     // The window's client area, once it is shown (a window just found may not show yet).
     Picture PictureOf(WindowId window);
-    // A polite close request, as a task bar or a close box sends it.
+    // A polite close request, as a close box sends it.
     void Close(WindowId window);
+    // Close on the window's task-bar button: on Windows it goes to the window that carries
+    // the button, which may be another than the one shown; on X the task bar asks the window.
+    void CloseFromTaskBar(WindowId window);
     // The text the clipboard holds, or nothing when it holds none.
     std::optional<std::string> Clipboard();
+    // The text of a message box, its caption and each line, as a user copies it: on X by
+    // Ctrl+C, as the box offers it, on Windows from the box's own controls.
+    std::string MessageBoxText(WindowId box);
+
+    System Which() const;
+    // The window's controls (none on X), its facts, a control's text as the system's
+    // message for it copies it, and an edit control's first line in view.
+    std::vector<Control> ControlsOf(WindowId window);
+    // The first control of the class; a failure of the test when there is none.
+    Control ControlOf(WindowId window, const std::string& className);
+    WindowFacts FactsOf(WindowId window);
+    // The titles of the top-level windows a user sees, of every program.
+    std::vector<std::string> ShownTitles();
+    std::string TextOf(WindowId control);
+    int FirstVisibleLine(WindowId edit);
+    // Moves the window's frame to `frame`, as the window manager does for a user.
+    void Move(WindowId window, const Rect& frame);
+    // The icon of the program that made the window, the first in its resources, and the
+    // first icon of an icon file, each at the system's icon size.
+    Picture IconOf(WindowId window);
+    Picture IconFile(const std::filesystem::path& file);
+    // The system's text for an error code, without its period; nothing when it has none.
+    std::optional<std::string> SystemText(std::uint32_t code);
+    // The ANSI code page of the system's programs (on Windows; nothing on X, which has none).
+    std::optional<unsigned> AnsiCodePage();
+    // Ends the session for the program as the system does when the user logs off: each of
+    // its top-level windows is asked whether the session may end and, when all agree, told
+    // that it ends; as the system may, the process is ended at once after that (exit code
+    // 99), so that a program that had not finished by then shows it.
+    SessionEndAnswer EndSession();
+    // Registers the COM server in `library` through its own registration entry, as regsvr32
+    // does, or takes it out (which removes its classes' keys altogether).
+    void RegisterServer(const std::filesystem::path& library, bool remove = false);
 
 private:
     std::unique_ptr<DriverParts, DriverPartsDeleter> parts_;

@@ -34,9 +34,31 @@ bool IsActivePart(DriverParts& parts, WindowId window);
 void ClickPart(DriverParts& parts, WindowId window, int x, int y, int button);
 // Presses the keys named, in order, and lets them go in the opposite order.
 void KeysPart(DriverParts& parts, const std::vector<std::string>& names);
-void TypePart(DriverParts& parts, char character);
+void TypePart(DriverParts& parts, char32_t character);
 Picture PicturePart(DriverParts& parts, WindowId window);
 void ClosePart(DriverParts& parts, WindowId window);
+void CloseFromTaskBarPart(DriverParts& parts, WindowId window);
 std::optional<std::string> ClipboardPart(DriverParts& parts);
+// Asks the box for its text as a user would (a key, on X) ...
+void AskMessageBoxTextPart(DriverParts& parts, WindowId box);
+// ... and the text it gave, or nothing yet.
+std::optional<std::string> MessageBoxTextPart(DriverParts& parts, WindowId box);
+
+// What a system keeps of its windows that the other does not show.
+System WhichPart();
+std::vector<Control> ControlsOfPart(DriverParts& parts, WindowId window);
+WindowFacts FactsOfPart(DriverParts& parts, WindowId window);
+std::vector<std::string> ShownTitlesPart(DriverParts& parts);
+std::string TextOfPart(DriverParts& parts, WindowId control);
+int FirstVisibleLinePart(DriverParts& parts, WindowId edit);
+void MovePart(DriverParts& parts, WindowId window, const Rect& frame);
+Picture IconOfPart(DriverParts& parts, WindowId window);
+Picture IconFilePart(DriverParts& parts, const std::filesystem::path& file);
+std::optional<std::string> SystemTextPart(std::uint32_t code);
+std::optional<unsigned> AnsiCodePagePart();
+// Sends the session's end to the program's windows and waits for their answers until
+// `timeout`; ends the process when it still runs after all agreed and were told.
+void RegisterServerPart(const std::filesystem::path& library, bool remove);
+SessionEndAnswer EndSessionPart(DriverParts& parts, int pid, Seconds timeout);
 
 } // namespace EndToEnd

@@ -1,12 +1,13 @@
 #include "EndToEndTest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <regex>
 #include <sstream>
-#include <sys/stat.h>
 #include <thread>
 
 namespace EndToEnd {
@@ -47,11 +48,20 @@ std::string Listed(const std::vector<std::filesystem::path>& paths) {
 }
 
 void EndToEndTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "htmlmemo-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw DriverError("no folder for the run");
+    // A name nobody else has: made by this call, or another is tried.
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::ostringstream name;
+        name << "htmlmemo-e2e-" << std::hex << random();
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / name.str();
+        if (std::filesystem::create_directory(folder)) {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+            work_ = folder;
+            return;
+        }
     }
-    work_ = pattern;
+    throw DriverError("no folder for the run");
 }
 
 void EndToEndTest::TearDown() {
@@ -72,7 +82,10 @@ Launch EndToEndTest::ProgramLaunch(std::vector<std::string> set, std::vector<std
     if (program == nullptr) {
         throw DriverError("PROGRAM must name the htmlmemo executable");
     }
-    Launch launch{program, std::move(set), std::move(unset), false, {}};
+    Launch launch;
+    launch.program = program;
+    launch.set = std::move(set);
+    launch.unset = std::move(unset);
     launch.set.push_back("COM_TRACE_FILE=" + (work_ / "com-trace").string());
     return launch;
 }
@@ -91,7 +104,7 @@ Launch EndToEndTest::WithFolders(Launch launch, const std::filesystem::path& roo
     launch.set.push_back("TMPDIR=" + (root / "tmp").string());
     if (folders == Folders::Named) {
         std::filesystem::create_directory(root / "runtime");
-        chmod((root / "runtime").c_str(), 0700);
+        std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
         launch.set.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
         launch.set.push_back("XDG_CACHE_HOME=" + (root / "home/cache").string());
         launch.set.push_back("XDG_DATA_HOME=" + (root / "home/data").string());
@@ -210,6 +223,59 @@ std::vector<std::filesystem::path> EndToEndTest::LeftInTmp(int pid) const {
         }
     }
     return found;
+}
+
+void EndToEndTest::RegisterStandIn() {
+    const char* library = std::getenv("STANDIN");
+    if (library == nullptr) {
+        throw DriverError("STANDIN must name the stand-in browser control");
+    }
+    driver_.RegisterServer(library);
+}
+
+std::vector<std::string> EndToEndTest::StandInSet() const {
+    return {"HTMLMEMO_STANDIN_LOG=" + (work_ / "calls.log").string(),
+            "HTMLMEMO_STANDIN_OUTPUT=" + StandInOutput().string()};
+}
+
+std::vector<std::string> EndToEndTest::StandInLog() const {
+    std::ifstream file(work_ / "calls.log");
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::size_t EndToEndTest::CountLogged(const std::string& pattern) const {
+    const std::regex wanted(pattern);
+    const std::vector<std::string> lines = StandInLog();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return std::regex_search(line, wanted);
+    }));
+}
+
+void EndToEndTest::WaitLog(const std::string& pattern, std::size_t count, const std::string& what) {
+    bool ended = false;
+    if (!Within(30s, [&] {
+            if (CountLogged(pattern) >= count) {
+                return true;
+            }
+            ended = !driver_.Running();
+            return ended;
+        }) ||
+        ended) {
+        const std::vector<std::string> lines = StandInLog();
+        std::string last;
+        for (std::size_t at = lines.size() > 5 ? lines.size() - 5 : 0; at < lines.size(); ++at) {
+            last += "\n  " + lines[at];
+        }
+        throw DriverError(what + (ended ? ": the program ended" : "") + last);
+    }
 }
 
 } // namespace EndToEnd

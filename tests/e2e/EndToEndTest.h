@@ -68,6 +68,18 @@ protected:
     // Whatever names the process in the shared temporary folder, two levels deep.
     std::vector<std::filesystem::path> LeftInTmp(int pid) const;
 
+    // The stand-in browser control (STANDIN, Windows only), registered in the test's prefix
+    // in place of the system's; the environment that has it write its calls and its loads
+    // into the run's folder; its log's lines; and a wait for `count` lines matching
+    // `pattern` while the program runs, a failure of the test saying `what` when they don't
+    // come.
+    void RegisterStandIn();
+    std::vector<std::string> StandInSet() const;
+    std::filesystem::path StandInOutput() const { return work_ / "loaded.html"; }
+    std::vector<std::string> StandInLog() const;
+    std::size_t CountLogged(const std::string& pattern) const;
+    void WaitLog(const std::string& pattern, std::size_t count, const std::string& what);
+
     std::filesystem::path work_;
     Driver driver_;
     Picture lastPicture_;

@@ -273,6 +273,20 @@ int StartPart(DriverParts&, const Launch& launch, const std::filesystem::path& l
         const auto equals = assignment.find('=');
         environment[assignment.substr(0, equals)] = assignment.substr(equals + 1);
     }
+    // A launcher passes its show state in the environment of the desktop's start-up
+    // notification.
+    if (launch.showState) {
+        environment["DESKTOP_STARTUP_SHOWWINDOW"] = *launch.showState;
+    } else {
+        environment.erase("DESKTOP_STARTUP_SHOWWINDOW");
+    }
+    if (!launch.unavailableClasses.empty()) {
+        std::string classes;
+        for (const std::string& name : launch.unavailableClasses) {
+            classes += (classes.empty() ? "" : ",") + name;
+        }
+        environment["COM_UNREGISTERED_CLASSES"] = classes;
+    }
     std::vector<std::string> texts;
     for (const auto& [name, value] : environment) {
         texts.push_back(name + "=" + value);
@@ -550,7 +564,11 @@ void KeysPart(DriverParts& parts, const std::vector<std::string>& names) {
     PressKeys(parts, codes);
 }
 
-void TypePart(DriverParts& parts, char character) {
+void TypePart(DriverParts& parts, char32_t wide) {
+    if (wide >= 0x80) {
+        throw DriverError("only ASCII is typed on X");
+    }
+    const char character = static_cast<char>(wide);
     KeySym symbol = static_cast<unsigned char>(character);
     if (character == '\n') {
         symbol = XK_Return;
@@ -639,6 +657,68 @@ std::optional<std::string> ClipboardPart(DriverParts& parts) {
     XDestroyWindow(parts.display, requestor);
     XFlush(parts.display);
     return text;
+}
+
+void CloseFromTaskBarPart(DriverParts& parts, WindowId window) {
+    // A task bar asks the window itself, as a close box does.
+    ClosePart(parts, window);
+}
+
+void AskMessageBoxTextPart(DriverParts& parts, WindowId) {
+    // The box copies its caption and text on Ctrl+C, as the system's message boxes do.
+    KeysPart(parts, {"ctrl", "c"});
+}
+
+std::optional<std::string> MessageBoxTextPart(DriverParts& parts, WindowId) {
+    return ClipboardPart(parts);
+}
+
+System WhichPart() { return System::X11; }
+
+std::vector<Control> ControlsOfPart(DriverParts&, WindowId) {
+    // The toolkit draws its controls inside the window: there are none to list.
+    return {};
+}
+
+WindowFacts FactsOfPart(DriverParts&, WindowId) {
+    throw DriverError("an X window keeps no styles or owner of the program's");
+}
+
+std::vector<std::string> ShownTitlesPart(DriverParts&) {
+    throw DriverError("the windows shown are listed on Windows only");
+}
+
+std::string TextOfPart(DriverParts&, WindowId) {
+    throw DriverError("an X window has no controls whose text could be read");
+}
+
+int FirstVisibleLinePart(DriverParts&, WindowId) {
+    throw DriverError("an X window has no edit control to ask");
+}
+
+void MovePart(DriverParts& parts, WindowId window, const Rect& frame) {
+    SendToRoot(parts, window, "_NET_MOVERESIZE_WINDOW",
+               {StaticGravity | 1 << 8 | 1 << 9 | 1 << 10 | 1 << 11 | 2 << 12, frame.x, frame.y,
+                frame.width, frame.height});
+}
+
+Picture IconOfPart(DriverParts&, WindowId) {
+    throw DriverError("the window's icon is read on Windows only");
+}
+
+Picture IconFilePart(DriverParts&, const std::filesystem::path&) {
+    throw DriverError("icon files are read on Windows only");
+}
+
+std::optional<std::string> SystemTextPart(std::uint32_t) { return std::nullopt; }
+std::optional<unsigned> AnsiCodePagePart() { return std::nullopt; }
+
+void RegisterServerPart(const std::filesystem::path&, bool) {
+    throw DriverError("on X the program's COM classes are its own, with nothing to register");
+}
+
+SessionEndAnswer EndSessionPart(DriverParts&, int, Seconds) {
+    throw DriverError("on X a session's end is a signal (SignalsTest)");
 }
 
 } // namespace EndToEnd

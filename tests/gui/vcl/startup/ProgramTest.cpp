@@ -205,7 +205,7 @@ TEST_F(Program, TheShowCommandIsTheDefaultWithoutTheVariable) {
 TEST_F(Program, ASignalWhileAnErrorBoxIsUpClosesItAndEndsTheProgram) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows asks a program to end through its windows at the session's end, "
-                    "not by a signal; tests/windows/e2e/session-end.sh covers that";
+                    "not by a signal; tests/e2e/SessionEndTest.cpp covers that";
 #else
     bool signalled = false;
     bool boxStayed = false;
@@ -254,7 +254,7 @@ TEST_F(Program, ASignalWhileAnErrorBoxIsUpClosesItAndEndsTheProgram) {
 TEST_F(Program, ASignalDuringStartupClosesTheMainFormBeforeItShows) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows asks a program to end through its windows at the session's end, "
-                    "not by a signal; tests/windows/e2e/session-end.sh covers that";
+                    "not by a signal; tests/e2e/SessionEndTest.cpp covers that";
 #else
     bool taken = false;
     Body = [&](LPSTR, int) {
