@@ -116,8 +116,15 @@ Launch EndToEndTest::WithFolders(Launch launch, const std::filesystem::path& roo
 WindowId EndToEndTest::MainWindow() {
     const std::optional<WindowId> window = driver_.WaitForWindow(Layout().caption);
     if (!window) {
-        throw DriverError(driver_.Running() ? "no window titled " + Layout().caption
-                                            : "the program ended before showing its window");
+        if (driver_.Running()) {
+            throw DriverError("no window titled " + Layout().caption);
+        }
+        // How it ended, and what it said: seen once under Wine on a loaded machine, without
+        // either.
+        const std::optional<int> status = driver_.WaitExit(5s);
+        throw DriverError("the program ended before showing its window, with exit code " +
+                          (status ? std::to_string(*status) : std::string("unknown")) +
+                          "; it wrote:\n" + ProgramOutput());
     }
     return *window;
 }

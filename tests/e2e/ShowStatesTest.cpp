@@ -2,7 +2,7 @@
 // window, 7 starts the program minimised with the window not shown, anything else, or none,
 // shows it at its stored place and size; Close on the task-bar button then ends it with exit
 // code 0. Which state shows which way, and which texts are a state, are the tables of the
-// shared decision (tests/unit/vcl/StartupInfoTest.cpp); here is one start for each way of
+// shared decision (tests/unit/vcl/startup/StartupInfoTest.cpp); here is one start for each way of
 // showing, one for each way the launcher may leave it, and on Windows one for each command.
 //
 // Wine shows a program's first window with the command the program gives; Windows may give it
