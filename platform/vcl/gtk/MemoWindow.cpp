@@ -45,7 +45,8 @@ void InstallMemoStyle(const Glib::RefPtr<Gdk::Screen>& screen) {
 // A paste is fetched here rather than by the view: the clipboard's bytes are made into text
 // even where they are not well-formed UTF-8 (which the view's own paste refuses whole), and
 // the paste is known to be on its way until it lands, so that a click waits for it
-// (PasteOrder).
+// (PasteOrder). A drop asks for its text here too, for the same reason: the view's own
+// insertion of it stays, and the drop is on its way until the text has come.
 class GtkMemoWindow final : public GtkControl<MemoWindow> {
 public:
     GtkMemoWindow() : GtkControl(scroller_) {
@@ -90,6 +91,12 @@ public:
                              Guarded([self] { static_cast<GtkMemoWindow*>(self)->FetchPaste(); });
                          }),
                          this);
+        g_signal_connect(view, "drag-drop", G_CALLBACK(&GtkMemoWindow::OnDrop), this);
+        g_signal_connect_after(
+            view, "drag-data-received",
+            G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint,
+                           gpointer self) { static_cast<GtkMemoWindow*>(self)->DropLanded(); }),
+            this);
         g_signal_connect(view, "cut-clipboard", G_CALLBACK(+[](GtkTextView*, gpointer self) {
                              static_cast<GtkMemoWindow*>(self)->source_ = EditSource::Cut;
                          }),
@@ -107,6 +114,11 @@ public:
         }
         g_signal_handlers_disconnect_by_data(Buffer(), this);
         g_signal_handlers_disconnect_by_data(view_.gobj(), this);
+        // A drop whose text never reached this window holds no input any longer; what was held
+        // for it went to a form that is going.
+        for (; dropsPending_ > 0; --dropsPending_) {
+            Guarded([] { PasteOrder().PasteLanded(); });
+        }
     }
 
     AnsiString GetText() const override {
@@ -385,6 +397,39 @@ private:
         PasteLanded();
     }
 
+    // A drop's text is asked for as the view's own drop asks for it, at the place the drag
+    // showed, but known to be on its way: the toolkit answers the request in any case, with
+    // no text where the other program gave none.
+    static gboolean OnDrop(GtkWidget* view, GdkDragContext* context, gint, gint, guint time,
+                           gpointer self) {
+        auto& window = *static_cast<GtkMemoWindow*>(self);
+        GtkTextMark* place = gtk_text_buffer_get_mark(window.Buffer(), "gtk_drag_target");
+        if (place == nullptr) {
+            return FALSE; // a toolkit that keeps the place otherwise drops by itself
+        }
+        GtkTextIter at;
+        gtk_text_buffer_get_iter_at_mark(window.Buffer(), &at, place);
+        const GdkAtom target = gtk_text_iter_can_insert(&at, window.view_.get_editable())
+                                   ? gtk_drag_dest_find_target(view, context, nullptr)
+                                   : GDK_NONE;
+        if (target == GDK_NONE) {
+            gtk_drag_finish(context, FALSE, FALSE, time);
+            return TRUE;
+        }
+        ++window.dropsPending_;
+        PasteOrder().PasteStarted();
+        gtk_drag_get_data(view, context, target, time);
+        return TRUE;
+    }
+
+    // After the view has put the dropped text in.
+    void DropLanded() {
+        if (dropsPending_ > 0) {
+            --dropsPending_;
+            PasteLanded();
+        }
+    }
+
     // Whatever the paste came to, the input held for it goes on, each in turn.
     static void PasteLanded() {
         const std::vector<std::function<void()>> ready =
@@ -521,6 +566,8 @@ private:
     gint runFrom_ = 1;
     gint runTo_ = 0;
     guint runIdle_ = 0;
+    // Drops whose text was asked for and has not come yet.
+    int dropsPending_ = 0;
     // What a paste's answer finds once the window has gone: null.
     std::shared_ptr<GtkMemoWindow*> alive_ = std::make_shared<GtkMemoWindow*>(this);
 };
