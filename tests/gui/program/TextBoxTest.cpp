@@ -246,6 +246,65 @@ TEST_F(TextBox, ALongLineIsUndoneAndRedoneWholeAndKeepsItsBytes) {
     EXPECT_TRUE(Shown() == typed);
 }
 
+// An unbroken run of 300,000 letters, a line hundreds of times wider than the box, is broken
+// at the box's edge as a word too long for a line is: every letter of it is on a line of the
+// box, within its width, and the run fills as many lines as its letters' widths add up to.
+// The run of the alphabet is some 2 million pixels wide, the run of its widest letter some 3
+// million: wider than the toolkit's measure of a piece of text can count (2^31 of its units,
+// 1,024 to a pixel), which laid it out as one line with its letters beyond the box's edge.
+class UnbrokenRun : public TextBox, public testing::WithParamInterface<std::string> {};
+
+TEST_P(UnbrokenRun, IsBrokenAtTheBoxsEdge) {
+    constexpr int Letters = 300'000;
+    const std::string letters = GetParam();
+    std::string run;
+    for (int i = 0; i < Letters; ++i) {
+        run += letters[static_cast<std::size_t>(i) % letters.size()];
+    }
+    Gtk::TextView& view = View1();
+    bool drawn = false;
+    sigc::connection watch = view.signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) { return drawn = true, false; }, true);
+    Form1->Memo1->SetText(run.c_str());
+    drawn = false;
+    ASSERT_TRUE(PumpUntil([&] { return drawn; }, 120s)) << "the box never showed the run";
+    watch.disconnect();
+
+    const int width = view.get_allocated_width() - view.get_left_margin() - view.get_right_margin();
+    const Glib::RefPtr<Pango::Layout> sample = view.create_pango_layout(letters);
+    int sampleWidth = 0;
+    int sampleHeight = 0;
+    sample->get_pixel_size(sampleWidth, sampleHeight);
+    const double expectedLines =
+        static_cast<double>(Letters) * sampleWidth / static_cast<double>(letters.size()) / width;
+    // Where the box shows the letter at `offset`, in the buffer's pixels.
+    const auto place = [&](int offset) {
+        Gdk::Rectangle letter;
+        view.get_iter_location(view.get_buffer()->get_iter_at_offset(offset), letter);
+        return letter;
+    };
+    std::vector<std::string> outside;
+    for (int offset = 0; offset < Letters; offset += Letters / 16 + 1) {
+        const Gdk::Rectangle letter = place(offset);
+        if (letter.get_x() < 0 || letter.get_x() + letter.get_width() > width) {
+            outside.push_back(std::to_string(offset) + " at x " + std::to_string(letter.get_x()));
+        }
+    }
+    EXPECT_TRUE(outside.empty()) << "letters beyond the box's width " << width << ": "
+                                 << testing::PrintToString(outside);
+    const Gdk::Rectangle last = place(Letters - 1);
+    EXPECT_LE(last.get_x() + last.get_width(), width);
+    const double lines = static_cast<double>(last.get_y()) / last.get_height() + 1;
+    EXPECT_GT(lines, 0.9 * expectedLines) << "the run fills too few of the box's lines";
+    EXPECT_LT(lines, 1.2 * expectedLines) << "the run fills too many of the box's lines";
+    EXPECT_TRUE(Shown() == run) << "the text is not the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(TextBox, UnbrokenRun, testing::Values("abcdefghijklmnopqrstuvwxyz", "W"),
+                         [](const testing::TestParamInfo<std::string>& run) {
+                             return run.param.size() == 1 ? "OfItsWidestLetter" : "OfTheAlphabet";
+                         });
+
 TEST_F(TextBox, UndoAndRedoLeadTheContextMenuAndWork) {
     CursorToEnd();
     Type("word");
