@@ -249,9 +249,10 @@ TEST_F(TextBox, ALongLineIsUndoneAndRedoneWholeAndKeepsItsBytes) {
 // An unbroken run of 300,000 letters, a line hundreds of times wider than the box, is broken
 // at the box's edge as a word too long for a line is: every letter of it is on a line of the
 // box, within its width, and the run fills as many lines as its letters' widths add up to.
-// The run of the alphabet is some 2 million pixels wide, the run of its widest letter some 3
-// million: wider than the toolkit's measure of a piece of text can count (2^31 of its units,
-// 1,024 to a pixel), which laid it out as one line with its letters beyond the box's edge.
+// The run of the alphabet is some 2 million pixels wide, and the toolkit takes minutes over it
+// as one piece; the run of its widest letter is 3.3 million, more than the toolkit's measure of
+// a piece of text can count (2^31 of its units, 1,024 to a pixel), and as one piece it came out
+// as one line with its letters far beyond the box's edge.
 class UnbrokenRun : public TextBox, public testing::WithParamInterface<std::string> {};
 
 TEST_P(UnbrokenRun, IsBrokenAtTheBoxsEdge) {
@@ -264,7 +265,11 @@ TEST_P(UnbrokenRun, IsBrokenAtTheBoxsEdge) {
     Gtk::TextView& view = View1();
     bool drawn = false;
     sigc::connection watch = view.signal_draw().connect(
-        [&](const Cairo::RefPtr<Cairo::Context>&) { return drawn = true, false; }, true);
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+            drawn = true;
+            return false;
+        },
+        true);
     Form1->Memo1->SetText(run.c_str());
     drawn = false;
     ASSERT_TRUE(PumpUntil([&] { return drawn; }, 120s)) << "the box never showed the run";
