@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -528,6 +530,8 @@ private:
         GtkTextIter line;
         gtk_text_buffer_get_iter_at_offset(buffer, &line, from);
         gtk_text_iter_set_line_offset(&line, 0);
+        // The last long line among them, laid out for drawing once it is cut.
+        std::optional<gint> longLine;
         do {
             const gint length = gtk_text_iter_get_chars_in_line(&line);
             const gint start = gtk_text_iter_get_offset(&line);
@@ -543,14 +547,52 @@ private:
                 gtk_text_buffer_get_iter_at_offset(buffer, &a, first);
                 gtk_text_buffer_get_iter_at_offset(buffer, &b, last);
                 gtk_text_buffer_remove_tag(buffer, runTag_, &a, &b);
+                // The toolkit splits the piece of text a tag's edge falls in and counts the
+                // characters of both halves, so the stretches are tagged in an order that
+                // halves the untagged pieces each time: from one end to the other, every
+                // edge would count the whole rest of the line again.
+                std::vector<gint> stretches;
                 for (gint at = first; at < last; at += 2 * Stretch) {
-                    gtk_text_buffer_get_iter_at_offset(buffer, &a, at);
-                    gtk_text_buffer_get_iter_at_offset(buffer, &b, std::min(last, at + Stretch));
-                    gtk_text_buffer_apply_tag(buffer, runTag_, &a, &b);
+                    stretches.push_back(at);
                 }
+                std::vector<std::pair<std::size_t, std::size_t>> halves{{0, stretches.size()}};
+                for (std::size_t i = 0; i < halves.size(); ++i) {
+                    const auto [low, high] = halves[i];
+                    if (low == high) {
+                        continue;
+                    }
+                    const std::size_t middle = low + (high - low) / 2;
+                    gtk_text_buffer_get_iter_at_offset(buffer, &a, stretches[middle]);
+                    gtk_text_buffer_get_iter_at_offset(buffer, &b,
+                                                       std::min(last, stretches[middle] + Stretch));
+                    gtk_text_buffer_apply_tag(buffer, runTag_, &a, &b);
+                    halves.emplace_back(low, middle);
+                    halves.emplace_back(middle + 1, high);
+                }
+            }
+            if (length > LongLine) {
+                longLine = start;
             }
             gtk_text_buffer_get_iter_at_offset(buffer, &line, start);
         } while (gtk_text_iter_forward_line(&line) && gtk_text_iter_get_offset(&line) <= to);
+        if (longLine) {
+            LayOutForDrawing(*longLine);
+        }
+    }
+
+    // The view lays a changed line out twice before the frame that shows it: once for its
+    // size alone and once more, in full, to draw it, where it keeps the last line laid out in
+    // full and measures the size from that one too. So a long line that changed is laid out
+    // in full here, before the view's own turn: its size and its drawing then come from that
+    // one layout, where a key typed in it cost two.
+    void LayOutForDrawing(gint lineStart) {
+        if (!gtk_widget_get_mapped(GTK_WIDGET(view_.gobj()))) {
+            return; // without its width, the layout would be made again anyway
+        }
+        GtkTextIter at;
+        gtk_text_buffer_get_iter_at_offset(Buffer(), &at, lineStart);
+        GdkRectangle place;
+        gtk_text_view_get_iter_location(view_.gobj(), &at, &place);
     }
 
     unsigned long version_ = 0;
