@@ -580,11 +580,11 @@ private:
         }
     }
 
-    // The view lays a changed line out twice before the frame that shows it: once for its
-    // size alone and once more, in full, to draw it, where it keeps the last line laid out in
-    // full and measures the size from that one too. So a long line that changed is laid out
-    // in full here, before the view's own turn: its size and its drawing then come from that
-    // one layout, where a key typed in it cost two.
+    // Before the frame that shows a change, the view lays the changed line out twice: once to
+    // measure it and once more to draw it, since it keeps only the last line it laid out and
+    // a layout made to measure can't be drawn. One made to draw serves to measure as well, so
+    // a long line that changed is laid out to draw here, before the view's turn: a key typed
+    // in it then costs one layout of the line, not two.
     void LayOutForDrawing(gint lineStart) {
         if (!gtk_widget_get_mapped(GTK_WIDGET(view_.gobj()))) {
             return; // without its width, the layout would be made again anyway
