@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -45,7 +47,8 @@ void InstallMemoStyle(const Glib::RefPtr<Gdk::Screen>& screen) {
 // A paste is fetched here rather than by the view: the clipboard's bytes are made into text
 // even where they are not well-formed UTF-8 (which the view's own paste refuses whole), and
 // the paste is known to be on its way until it lands, so that a click waits for it
-// (PasteOrder).
+// (PasteOrder). A drop asks for its text here too, for the same reason: the view's own
+// insertion of it stays, and the drop is on its way until the text has come.
 class GtkMemoWindow final : public GtkControl<MemoWindow> {
 public:
     GtkMemoWindow() : GtkControl(scroller_) {
@@ -90,6 +93,12 @@ public:
                              Guarded([self] { static_cast<GtkMemoWindow*>(self)->FetchPaste(); });
                          }),
                          this);
+        g_signal_connect(view, "drag-drop", G_CALLBACK(&GtkMemoWindow::OnDrop), this);
+        g_signal_connect_after(
+            view, "drag-data-received",
+            G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint,
+                           gpointer self) { static_cast<GtkMemoWindow*>(self)->DropLanded(); }),
+            this);
         g_signal_connect(view, "cut-clipboard", G_CALLBACK(+[](GtkTextView*, gpointer self) {
                              static_cast<GtkMemoWindow*>(self)->source_ = EditSource::Cut;
                          }),
@@ -107,6 +116,11 @@ public:
         }
         g_signal_handlers_disconnect_by_data(Buffer(), this);
         g_signal_handlers_disconnect_by_data(view_.gobj(), this);
+        // A drop whose text never reached this window holds no input any longer; what was held
+        // for it went to a form that is going.
+        for (; dropsPending_ > 0; --dropsPending_) {
+            Guarded([] { PasteOrder().PasteLanded(); });
+        }
     }
 
     AnsiString GetText() const override {
@@ -385,6 +399,39 @@ private:
         PasteLanded();
     }
 
+    // A drop's text is asked for as the view's own drop asks for it, at the place the drag
+    // showed, but known to be on its way: the toolkit answers the request in any case, with
+    // no text where the other program gave none.
+    static gboolean OnDrop(GtkWidget* view, GdkDragContext* context, gint, gint, guint time,
+                           gpointer self) {
+        auto& window = *static_cast<GtkMemoWindow*>(self);
+        GtkTextMark* place = gtk_text_buffer_get_mark(window.Buffer(), "gtk_drag_target");
+        if (place == nullptr) {
+            return FALSE; // a toolkit that keeps the place otherwise drops by itself
+        }
+        GtkTextIter at;
+        gtk_text_buffer_get_iter_at_mark(window.Buffer(), &at, place);
+        const GdkAtom target = gtk_text_iter_can_insert(&at, window.view_.get_editable())
+                                   ? gtk_drag_dest_find_target(view, context, nullptr)
+                                   : GDK_NONE;
+        if (target == GDK_NONE) {
+            gtk_drag_finish(context, FALSE, FALSE, time);
+            return TRUE;
+        }
+        ++window.dropsPending_;
+        PasteOrder().PasteStarted();
+        gtk_drag_get_data(view, context, target, time);
+        return TRUE;
+    }
+
+    // After the view has put the dropped text in.
+    void DropLanded() {
+        if (dropsPending_ > 0) {
+            --dropsPending_;
+            PasteLanded();
+        }
+    }
+
     // Whatever the paste came to, the input held for it goes on, each in turn.
     static void PasteLanded() {
         const std::vector<std::function<void()>> ready =
@@ -483,6 +530,8 @@ private:
         GtkTextIter line;
         gtk_text_buffer_get_iter_at_offset(buffer, &line, from);
         gtk_text_iter_set_line_offset(&line, 0);
+        // The last long line among them, laid out for drawing once it is cut.
+        std::optional<gint> longLine;
         do {
             const gint length = gtk_text_iter_get_chars_in_line(&line);
             const gint start = gtk_text_iter_get_offset(&line);
@@ -498,14 +547,52 @@ private:
                 gtk_text_buffer_get_iter_at_offset(buffer, &a, first);
                 gtk_text_buffer_get_iter_at_offset(buffer, &b, last);
                 gtk_text_buffer_remove_tag(buffer, runTag_, &a, &b);
+                // The toolkit splits the piece of text a tag's edge falls in and counts the
+                // characters of both halves, so the stretches are tagged in an order that
+                // halves the untagged pieces each time: from one end to the other, every
+                // edge would count the whole rest of the line again.
+                std::vector<gint> stretches;
                 for (gint at = first; at < last; at += 2 * Stretch) {
-                    gtk_text_buffer_get_iter_at_offset(buffer, &a, at);
-                    gtk_text_buffer_get_iter_at_offset(buffer, &b, std::min(last, at + Stretch));
-                    gtk_text_buffer_apply_tag(buffer, runTag_, &a, &b);
+                    stretches.push_back(at);
                 }
+                std::vector<std::pair<std::size_t, std::size_t>> halves{{0, stretches.size()}};
+                for (std::size_t i = 0; i < halves.size(); ++i) {
+                    const auto [low, high] = halves[i];
+                    if (low == high) {
+                        continue;
+                    }
+                    const std::size_t middle = low + (high - low) / 2;
+                    gtk_text_buffer_get_iter_at_offset(buffer, &a, stretches[middle]);
+                    gtk_text_buffer_get_iter_at_offset(buffer, &b,
+                                                       std::min(last, stretches[middle] + Stretch));
+                    gtk_text_buffer_apply_tag(buffer, runTag_, &a, &b);
+                    halves.emplace_back(low, middle);
+                    halves.emplace_back(middle + 1, high);
+                }
+            }
+            if (length > LongLine) {
+                longLine = start;
             }
             gtk_text_buffer_get_iter_at_offset(buffer, &line, start);
         } while (gtk_text_iter_forward_line(&line) && gtk_text_iter_get_offset(&line) <= to);
+        if (longLine) {
+            LayOutForDrawing(*longLine);
+        }
+    }
+
+    // Before the frame that shows a change, the view lays the changed line out twice: once to
+    // measure it and once more to draw it, since it keeps only the last line it laid out and
+    // a layout made to measure can't be drawn. One made to draw serves to measure as well, so
+    // a long line that changed is laid out to draw here, before the view's turn: a key typed
+    // in it then costs one layout of the line, not two.
+    void LayOutForDrawing(gint lineStart) {
+        if (!gtk_widget_get_mapped(GTK_WIDGET(view_.gobj()))) {
+            return; // without its width, the layout would be made again anyway
+        }
+        GtkTextIter at;
+        gtk_text_buffer_get_iter_at_offset(Buffer(), &at, lineStart);
+        GdkRectangle place;
+        gtk_text_view_get_iter_location(view_.gobj(), &at, &place);
     }
 
     unsigned long version_ = 0;
@@ -521,6 +608,8 @@ private:
     gint runFrom_ = 1;
     gint runTo_ = 0;
     guint runIdle_ = 0;
+    // Drops whose text was asked for and has not come yet.
+    int dropsPending_ = 0;
     // What a paste's answer finds once the window has gone: null.
     std::shared_ptr<GtkMemoWindow*> alive_ = std::make_shared<GtkMemoWindow*>(this);
 };

@@ -1,7 +1,8 @@
 // The text box as a person uses it, with the real toolkit and engine: Undo and Redo from the
 // keyboard and the context menu, step by step, down to the clock page it starts with and no
-// further; a paste that the click right after it loads; and clipboard bytes that are not
-// well-formed UTF-8, pasted with replacement characters.
+// further; a paste, and a drop from another program, that the click right after it loads;
+// clipboard bytes that are not well-formed UTF-8, pasted with replacement characters; and an
+// unbroken run of letters, far longer than the box is wide, broken across the box's lines.
 #include "ProgramFixture.h"
 
 #include "PageScript.h"
@@ -15,9 +16,13 @@
 #include <gdk/gdkx.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace ProgramTests {
 namespace {
@@ -244,6 +249,70 @@ TEST_F(TextBox, ALongLineIsUndoneAndRedoneWholeAndKeepsItsBytes) {
     EXPECT_TRUE(Shown() == typed);
 }
 
+// An unbroken run of 300,000 letters, a line hundreds of times wider than the box, is broken
+// at the box's edge as a word too long for a line is: every letter of it is on a line of the
+// box, within its width, and the run fills as many lines as its letters' widths add up to.
+// The run of the alphabet is some 2 million pixels wide, and the toolkit takes minutes over it
+// as one piece; the run of its widest letter is 3.3 million, more than the toolkit's measure of
+// a piece of text can count (2^31 of its units, 1,024 to a pixel), and as one piece it came out
+// as one line with its letters far beyond the box's edge.
+class UnbrokenRun : public TextBox, public testing::WithParamInterface<std::string> {};
+
+TEST_P(UnbrokenRun, IsBrokenAtTheBoxsEdge) {
+    constexpr int Letters = 300'000;
+    const std::string letters = GetParam();
+    std::string run;
+    for (int i = 0; i < Letters; ++i) {
+        run += letters[static_cast<std::size_t>(i) % letters.size()];
+    }
+    Gtk::TextView& view = View1();
+    bool drawn = false;
+    sigc::connection watch = view.signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+            drawn = true;
+            return false;
+        },
+        true);
+    Form1->Memo1->SetText(run.c_str());
+    drawn = false;
+    ASSERT_TRUE(PumpUntil([&] { return drawn; }, 120s)) << "the box never showed the run";
+    watch.disconnect();
+
+    const int width = view.get_allocated_width() - view.get_left_margin() - view.get_right_margin();
+    const Glib::RefPtr<Pango::Layout> sample = view.create_pango_layout(letters);
+    int sampleWidth = 0;
+    int sampleHeight = 0;
+    sample->get_pixel_size(sampleWidth, sampleHeight);
+    const double expectedLines =
+        static_cast<double>(Letters) * sampleWidth / static_cast<double>(letters.size()) / width;
+    // Where the box shows the letter at `offset`, in the buffer's pixels.
+    const auto place = [&](int offset) {
+        Gdk::Rectangle letter;
+        view.get_iter_location(view.get_buffer()->get_iter_at_offset(offset), letter);
+        return letter;
+    };
+    std::vector<std::string> outside;
+    for (int offset = 0; offset < Letters; offset += Letters / 16 + 1) {
+        const Gdk::Rectangle letter = place(offset);
+        if (letter.get_x() < 0 || letter.get_x() + letter.get_width() > width) {
+            outside.push_back(std::to_string(offset) + " at x " + std::to_string(letter.get_x()));
+        }
+    }
+    EXPECT_TRUE(outside.empty()) << "letters beyond the box's width " << width << ": "
+                                 << testing::PrintToString(outside);
+    const Gdk::Rectangle last = place(Letters - 1);
+    EXPECT_LE(last.get_x() + last.get_width(), width);
+    const double lines = static_cast<double>(last.get_y()) / last.get_height() + 1;
+    EXPECT_GT(lines, 0.9 * expectedLines) << "the run fills too few of the box's lines";
+    EXPECT_LT(lines, 1.2 * expectedLines) << "the run fills too many of the box's lines";
+    EXPECT_TRUE(Shown() == run) << "the text is not the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(TextBox, UnbrokenRun, testing::Values("abcdefghijklmnopqrstuvwxyz", "W"),
+                         [](const testing::TestParamInfo<std::string>& run) {
+                             return run.param.size() == 1 ? "OfItsWidestLetter" : "OfTheAlphabet";
+                         });
+
 TEST_F(TextBox, UndoAndRedoLeadTheContextMenuAndWork) {
     CursorToEnd();
     Type("word");
@@ -310,6 +379,151 @@ TEST_F(TextBox, AMiddleClickPastesTheSelectionAndTheClickAfterItLoadsIt) {
     EXPECT_EQ(Shown(), "<p id=p>middle \xEF\xBF\xBD</p><p id=p>before</p>\n");
     Undo();
     EXPECT_EQ(Shown(), "<p id=p>before</p>\n") << "the paste is one step";
+}
+
+// Another program's drag of text onto the text box, over the X protocol's drag-and-drop
+// messages from a connection of its own: it offers UTF-8 text, and hands the bytes over only
+// when the test says so, so that the box's request for them is known to be on its way.
+class DropFromOutside {
+public:
+    // `pumpUntil` runs the program's loop until its condition holds, and answers whether it
+    // came to hold in time.
+    using PumpUntil = std::function<bool(const std::function<bool()>&)>;
+
+    explicit DropFromOutside(PumpUntil pumpUntil)
+        : pumpUntil_(std::move(pumpUntil)),
+          display_(XOpenDisplay(DisplayString(GDK_DISPLAY_XDISPLAY(gdk_display_get_default())))) {
+        if (display_ == nullptr) {
+            return;
+        }
+        source_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display_, Atom("XdndSelection"), source_, CurrentTime);
+        XSync(display_, False);
+    }
+    ~DropFromOutside() {
+        if (display_ != nullptr) {
+            XDestroyWindow(display_, source_);
+            XCloseDisplay(display_);
+        }
+    }
+    DropFromOutside(const DropFromOutside&) = delete;
+    DropFromOutside& operator=(const DropFromOutside&) = delete;
+
+    bool Connected() const { return display_ != nullptr && source_ != None; }
+
+    // Drags the text over the view's character at `offset`, waits there until the view shows
+    // the place, and lets go; answers once the view has asked for the dropped bytes.
+    bool DropOnto(Gtk::TextView& view, int offset) {
+        Gtk::Widget* toplevel = view.get_toplevel();
+        // Where the toolkit will look: the toplevel's place on the screen plus the character's
+        // place in it.
+        GdkRectangle character{};
+        gtk_text_view_get_iter_location(
+            view.gobj(), view.get_buffer()->get_iter_at_offset(offset).gobj(), &character);
+        int x = 0;
+        int y = 0;
+        gtk_text_view_buffer_to_window_coords(view.gobj(), GTK_TEXT_WINDOW_WIDGET,
+                                              character.x + std::max(2, character.width / 2),
+                                              character.y + character.height / 2, &x, &y);
+        int inToplevelX = 0;
+        int inToplevelY = 0;
+        view.translate_coordinates(*toplevel, x, y, inToplevelX, inToplevelY);
+        int toplevelX = 0;
+        int toplevelY = 0;
+        toplevel->get_window()->get_position(toplevelX, toplevelY);
+        const long rootX = toplevelX + inToplevelX;
+        const long rootY = toplevelY + inToplevelY;
+        target_ = gdk_x11_window_get_xid(toplevel->get_window()->gobj());
+
+        Send("XdndEnter",
+             {static_cast<long>(source_), 5L << 24, static_cast<long>(Atom("UTF8_STRING")),
+              static_cast<long>(Atom("text/plain;charset=utf-8")), None});
+        Send("XdndPosition", {static_cast<long>(source_), 0, (rootX << 16) | rootY, CurrentTime,
+                              static_cast<long>(Atom("XdndActionCopy"))});
+        XEvent status{};
+        if (!Await(ClientMessage, Atom("XdndStatus"), status) ||
+            (status.xclient.data.l[1] & 1) == 0) {
+            return false; // the view would not take the text there
+        }
+        // The view follows a drag a moment later, as the pointer rests over the place.
+        Glib::RefPtr<Gtk::TextBuffer> buffer = view.get_buffer();
+        if (!pumpUntil_([&] {
+                Glib::RefPtr<Gtk::TextMark> place = buffer->get_mark("gtk_drag_target");
+                return place && place->get_iter().get_offset() == offset;
+            })) {
+            return false;
+        }
+        Send("XdndDrop", {static_cast<long>(source_), 0, CurrentTime, 0, 0});
+        return Await(SelectionRequest, None, request_);
+    }
+
+    // Hands the bytes over, as the owner of the drag's selection answers its request.
+    void HandOver(const std::string& bytes) {
+        const XSelectionRequestEvent& request = request_.xselectionrequest;
+        XChangeProperty(display_, request.requestor, request.property, request.target, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size()));
+        XEvent notify{};
+        notify.xselection.type = SelectionNotify;
+        notify.xselection.requestor = request.requestor;
+        notify.xselection.selection = request.selection;
+        notify.xselection.target = request.target;
+        notify.xselection.property = request.property;
+        notify.xselection.time = request.time;
+        XSendEvent(display_, request.requestor, False, NoEventMask, &notify);
+        XSync(display_, False);
+    }
+
+private:
+    ::Atom Atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+    void Send(const char* message, const std::array<long, 5>& data) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = target_;
+        event.xclient.message_type = Atom(message);
+        event.xclient.format = 32;
+        std::copy(data.begin(), data.end(), event.xclient.data.l);
+        XSendEvent(display_, target_, False, NoEventMask, &event);
+        XSync(display_, False);
+    }
+
+    // Runs the program's loop until an event of `type` (a client message of `message`, where
+    // one is named) comes to this connection.
+    bool Await(int type, ::Atom message, XEvent& event) {
+        bool came = false;
+        return pumpUntil_([&] {
+            while (!came && XPending(display_) > 0) {
+                XNextEvent(display_, &event);
+                came = event.type == type &&
+                       (message == None || event.xclient.message_type == message);
+            }
+            return came;
+        });
+    }
+
+    PumpUntil pumpUntil_;
+    Display* display_;
+    Window source_ = None;
+    Window target_ = None;
+    XEvent request_{};
+};
+
+// A drop from another program lands when that program hands its bytes over; a click made in
+// between loads the dropped text, as one made after a paste does.
+TEST_F(TextBox, AClickRightAfterADropLoadsTheDroppedText) {
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=p>before</p>");
+    DropFromOutside drop([](const std::function<bool()>& done) { return PumpUntil(done); });
+    ASSERT_TRUE(drop.Connected());
+    ASSERT_TRUE(drop.DropOnto(View1(), 0)) << "the view never asked for the dropped text";
+    ClickButton();
+    drop.HandOver("<p id=q>dropped</p>");
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("q"), "dropped"))
+        << "the click loaded a page whose q is "
+        << GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("q")).value_or("nothing");
+    EXPECT_EQ(GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("p")), "before");
+    EXPECT_EQ(Shown(), "<p id=q>dropped</p><p id=p>before</p>\n");
 }
 
 TEST_F(TextBox, AClickWithNoPasteOnItsWayIsHandledAtOnce) {
