@@ -145,7 +145,9 @@ bool Driver::PopupMenuShown(const std::string& windowClass) {
 }
 
 void Driver::Activate(WindowId window) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // Half a minute in all: under Wine on a loaded machine, the window manager was seen to
+    // keep another window in front for more than ten seconds of asking.
+    for (int attempt = 0; attempt < 150; ++attempt) {
         ActivatePart(*parts_, window);
         if (Within(200ms, [&] { return IsActivePart(*parts_, window); })) {
             return;
@@ -203,7 +205,23 @@ Picture Driver::PictureOf(WindowId window) {
 }
 
 void Driver::Close(WindowId window) { ClosePart(*parts_, window); }
-void Driver::CloseFromTaskBar(WindowId window) { CloseFromTaskBarPart(*parts_, window); }
+void Driver::CloseFromTaskBar(WindowId window) {
+    // The task-bar button may come a moment after the window has shown (under Wine, loaded,
+    // the window that carries it was seen still hidden): the close is tried for ten seconds.
+    std::optional<DriverError> refused;
+    const bool closed = Within(10s, [&] {
+        try {
+            CloseFromTaskBarPart(*parts_, window);
+            return true;
+        } catch (const DriverError& error) {
+            refused = error;
+            return false;
+        }
+    });
+    if (!closed && refused) {
+        throw *refused;
+    }
+}
 
 std::optional<std::string> Driver::Clipboard() { return ClipboardPart(*parts_); }
 

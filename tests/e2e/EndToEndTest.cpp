@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,14 @@
 
 namespace EndToEnd {
 namespace {
+
+// What the cases print reaches the run's log even when the test program itself dies: under
+// Wine its output went to a pipe in a buffer of its own, and a run once failed with nothing
+// written at all.
+const bool unbufferedOutput = [] {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    return true;
+}();
 
 Rect InPane(const Rect& region) {
     const Rect& pane = Layout().pane;

@@ -83,6 +83,9 @@ TEST_F(WindowStyles, AsTheTableSays) {
     styles.form = window;
     styles.facts = driver_.FactsOf(window);
     ASSERT_NE(styles.facts.owner, 0u) << "the form has no owner";
+    // The owner shows with the form, and under Wine on a loaded machine was seen a moment
+    // after it.
+    Within(10s, [&] { return driver_.FactsOf(styles.facts.owner).visible; });
     styles.owner = driver_.FactsOf(styles.facts.owner);
     styles.ownerTitle = driver_.TextOf(styles.facts.owner);
     styles.memo = driver_.ControlOf(window, "Edit");

@@ -33,18 +33,37 @@ if ! WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot --init >"$root/boot.log" 2
 fi
 wineserver -w
 
+# reg_add KEY ARG...: sets a value in the prefix's registry, and waits until the prefix's
+# server has written it. A run that failed with no word said was seen once on a loaded machine,
+# and a failing reg would end the run so (set -e): it gets three starts, and a value that could
+# not be set ends the run saying which.
+reg_add() {
+  local attempt
+  for attempt in 1 2 3; do
+    if wine reg add "$@" /f >"$root/reg.log" 2>&1; then
+      wineserver -w
+      return 0
+    fi
+  done
+  cat "$root/reg.log" >&2
+  echo "with-wine: could not set $1 $3 in the prefix" >&2
+  exit 1
+}
+
 # The layouts' font, MS Sans Serif, is none of the system's: Wine draws it in a font of the
 # machine's, which the fonts installed there would pick. One stands in for it always, so that
 # its measured height does not change with what else is installed.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /t REG_SZ \
-  /d 'DejaVu Sans' /f >/dev/null
-wineserver -w
+reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /t REG_SZ /d 'DejaVu Sans'
 
 if [ -n "$dpi" ]; then
   hex=$(printf '0x%x' "$dpi")
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null
-  wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null
-  wineserver -w
+  reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$hex"
+  reg_add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$hex"
 fi
 
-"$@"
+# A command that fails without a word (a program that crashed under Wine loses what it had
+# buffered) still says how it ended.
+status=0
+"$@" || status=$?
+[ "$status" = 0 ] || echo "with-wine: the command ended with status $status" >&2
+exit "$status"
