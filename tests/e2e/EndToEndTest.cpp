@@ -58,8 +58,8 @@ std::string Listed(const std::vector<std::filesystem::path>& paths) {
 
 void EndToEndTest::SetUp() {
     // A name nobody else has: made by this call, or another is tried.
-    std::random_device seed;
-    std::mt19937_64 random(seed());
+    std::random_device entropy;
+    std::mt19937_64 random(entropy());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::ostringstream name;
         name << "htmlmemo-e2e-" << std::hex << random();
