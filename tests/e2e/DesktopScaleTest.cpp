@@ -47,10 +47,18 @@ TEST_F(DesktopScale, TheControlsFollowTheFontAndScroll) {
     })) << "the smaller window shows no scroll bars: " << Describe(places);
     ExpectArrangement(places);
 
-    // The vertical bar's lower arrow, just right of the client area at its bottom.
+    // The vertical bar's lower arrow, just right of the client area at its bottom. Under
+    // Wine the display's own window may take the smaller size a moment after the system's
+    // window has, and a click meanwhile falls outside it and is lost: the arrow is clicked
+    // again, every few seconds, until the pane moves (however many clicks it took, the pane
+    // and the button must move together).
     const ControlPlaces before = places;
-    driver_.Click(window, before.window.client.width + 8, before.window.client.height - 8);
-    ASSERT_TRUE(Within(10s, [&] {
+    driver_.Activate(window);
+    int clicks = 0;
+    ASSERT_TRUE(Within(15s, [&] {
+        if (clicks++ % 30 == 0) {
+            driver_.Click(window, before.window.client.width + 8, before.window.client.height - 8);
+        }
         places = PlacesOf(driver_, window);
         return places.pane.place.y < before.pane.place.y;
     })) << "scrolling down did not move the pane: " << Describe(places);

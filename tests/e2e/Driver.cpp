@@ -140,6 +140,7 @@ WindowState Driver::StateOf(WindowId window) { return StateOfPart(*parts_, windo
 std::optional<int> Driver::ProcessOf(WindowId window) { return ProcessOfPart(*parts_, window); }
 std::string Driver::ClassOf(WindowId window) { return ClassOfPart(*parts_, window); }
 bool Driver::Exists(WindowId window) { return ExistsPart(*parts_, window); }
+std::vector<WindowId> Driver::OwnedBy(WindowId owner) { return OwnedByPart(*parts_, owner); }
 bool Driver::PopupMenuShown(const std::string& windowClass) {
     return PopupMenuShownPart(*parts_, windowClass);
 }

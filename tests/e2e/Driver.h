@@ -148,6 +148,9 @@ public:
     std::optional<int> ProcessOf(WindowId window);
     std::string ClassOf(WindowId window);
     bool Exists(WindowId window);
+    // The top-level windows that `owner` owns, as the system records it (on X, those that
+    // name it their transient-for window): a program's own boxes, which may carry no title.
+    std::vector<WindowId> OwnedBy(WindowId owner);
     // Whether a pop-up menu of the program's class shows.
     bool PopupMenuShown(const std::string& windowClass);
 

@@ -27,6 +27,7 @@ WindowState StateOfPart(DriverParts& parts, WindowId window);
 std::optional<int> ProcessOfPart(DriverParts& parts, WindowId window);
 std::string ClassOfPart(DriverParts& parts, WindowId window);
 bool ExistsPart(DriverParts& parts, WindowId window);
+std::vector<WindowId> OwnedByPart(DriverParts& parts, WindowId owner);
 bool PopupMenuShownPart(DriverParts& parts, const std::string& windowClass);
 // Asks for the focus once; whether the window has it now.
 void ActivatePart(DriverParts& parts, WindowId window);

@@ -174,8 +174,21 @@ TEST_F(StandInKeyboard, TheFocusTheUserInterfaceAndTheKeys) {
             "the caret did not blink while the Find box had the focus: the control lost its user "
             "interface, or its timer did not run");
     EXPECT_EQ(CountLogged("^UIDeactivate"), 0u) << "the control lost its user interface to its own Find box";
+    // The box is known by its class and its owner: an edit window's title, read from another
+    // process, is empty. Alt+F4 goes to it once it is in front; on a busy machine the window
+    // manager may hand it the focus a while after it has shown.
+    std::optional<WindowId> findBox;
+    ASSERT_TRUE(Within(10s, [&] {
+        for (const WindowId owned : driver_.OwnedBy(window_)) {
+            if (driver_.ClassOf(owned) == Memo) {
+                findBox = owned;
+            }
+        }
+        return findBox.has_value();
+    })) << "the Find box is not a window the main window owns";
+    driver_.Activate(*findBox);
     driver_.Key("alt+F4");
-    EXPECT_TRUE(Within(10s, [&] { return !driver_.WindowTitled("Find"); }))
+    EXPECT_TRUE(Within(10s, [&] { return !driver_.Exists(*findBox); }))
         << "Alt+F4 did not close the Find box";
     driver_.Activate(window_);
     ExpectFocus(Pane);

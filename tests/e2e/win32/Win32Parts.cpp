@@ -491,6 +491,17 @@ std::string ClassOfPart(DriverParts&, WindowId window) { return ClassNameOf(Hand
 
 bool ExistsPart(DriverParts&, WindowId window) { return IsWindow(Handle(window)) != FALSE; }
 
+std::vector<WindowId> OwnedByPart(DriverParts&, WindowId owner) {
+    std::vector<WindowId> owned;
+    ForEachTopLevel([&](HWND window) {
+        if (GetWindow(window, GW_OWNER) == Handle(owner)) {
+            owned.push_back(IdOf(window));
+        }
+        return true;
+    });
+    return owned;
+}
+
 bool PopupMenuShownPart(DriverParts&, const std::string& windowClass) {
     bool shown = false;
     ForEachTopLevel([&](HWND window) {

@@ -514,6 +514,21 @@ std::string ClassOfPart(DriverParts& parts, WindowId window) {
 
 bool ExistsPart(DriverParts& parts, WindowId window) { return AttributesOf(parts, window).has_value(); }
 
+std::vector<WindowId> OwnedByPart(DriverParts& parts, WindowId owner) {
+    std::vector<::Window> windows;
+    Walk(parts, parts.root, windows);
+    std::vector<WindowId> owned;
+    for (const ::Window window : windows) {
+        ::Window transientFor = None;
+        ErrorTrap trap(parts.display);
+        if (XGetTransientForHint(parts.display, window, &transientFor) != 0 && !trap.Failed() &&
+            transientFor == owner) {
+            owned.push_back(window);
+        }
+    }
+    return owned;
+}
+
 bool PopupMenuShownPart(DriverParts& parts, const std::string& windowClass) {
     std::vector<::Window> windows;
     Walk(parts, parts.root, windows);
