@@ -106,6 +106,24 @@ public:
                 window.DropLanded();
             }),
             this);
+        // Text dragged out of the view and moved elsewhere is taken out as a cut is; the view's
+        // own move within it takes it out in its drop, as part of that.
+        g_signal_connect(view, "drag-data-delete",
+                         G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
+                             auto& window = *static_cast<GtkMemoWindow*>(self);
+                             if (!window.source_) {
+                                 window.source_ = EditSource::Cut;
+                             }
+                         }),
+                         this);
+        g_signal_connect_after(view, "drag-data-delete",
+                               G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
+                                   auto& window = *static_cast<GtkMemoWindow*>(self);
+                                   if (window.source_ == EditSource::Cut) {
+                                       window.source_.reset();
+                                   }
+                               }),
+                               this);
         g_signal_connect(view, "cut-clipboard", G_CALLBACK(+[](GtkTextView*, gpointer self) {
                              static_cast<GtkMemoWindow*>(self)->source_ = EditSource::Cut;
                          }),

@@ -54,7 +54,7 @@ enum class EditSource {
     Typing,   // keys typed, input methods' text
     Deleting, // Backspace, Delete and the deletion of a selection by keys
     Paste,    // a paste or a drop, a move of text within the box among them
-    Cut,
+    Cut,      // a cut, or text dragged out of the box and moved elsewhere
     Program,  // the program's own setting of the text, or its appending
 };
 

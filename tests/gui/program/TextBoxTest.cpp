@@ -44,6 +44,30 @@ std::string Shown() {
     return buffer->get_text(buffer->begin(), buffer->end(), true).raw();
 }
 
+// Where the view shows the character at `offset` on the screen: a point in its first quarter,
+// which the view takes for the place before it, as it takes the place nearer the point.
+std::pair<int, int> ScreenPlaceOf(Gtk::TextView& view, int offset) {
+    GdkRectangle character{};
+    gtk_text_view_get_iter_location(
+        view.gobj(), view.get_buffer()->get_iter_at_offset(offset).gobj(), &character);
+    int x = 0;
+    int y = 0;
+    gtk_text_view_buffer_to_window_coords(view.gobj(), GTK_TEXT_WINDOW_TEXT,
+                                          character.x + character.width / 4,
+                                          character.y + character.height / 2, &x, &y);
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(gtk_text_view_get_window(view.gobj(), GTK_TEXT_WINDOW_TEXT), &originX,
+                          &originY);
+    return {originX + x, originY + y};
+}
+
+// Whether the view shows a drag's drop as going to the place before character `offset`.
+bool DropShownAt(Gtk::TextView& view, int offset) {
+    Glib::RefPtr<Gtk::TextMark> place = view.get_buffer()->get_mark("gtk_drag_target");
+    return place && place->get_iter().get_offset() == offset;
+}
+
 class TextBox : public WithRealBrowser {
 protected:
     void SetUp() override {
@@ -102,6 +126,58 @@ protected:
     }
     static void Undo() { Key(GDK_KEY_z, GDK_CONTROL_MASK); }
     static void Redo() { Key(GDK_KEY_Z, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK)); }
+
+    // Drags the text from the character `from` with the first button, through the X server as
+    // the mouse would, to the point `to` on the screen, rests there until `there` holds, and
+    // lets go; answers whether it held.
+    static bool DragWithTheMouse(int from, std::pair<int, int> to,
+                                 const std::function<bool()>& there) {
+        Gtk::TextView& view = View1();
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        bool pressed = false;
+        int motions = 0;
+        bool begun = false;
+        sigc::connection press = view.signal_button_press_event().connect(
+            [&](GdkEventButton*) {
+                pressed = true;
+                return false;
+            },
+            false);
+        sigc::connection motion = view.signal_motion_notify_event().connect(
+            [&](GdkEventMotion*) {
+                ++motions;
+                return false;
+            },
+            false);
+        sigc::connection begin = view.signal_drag_begin().connect(
+            [&](const Glib::RefPtr<Gdk::DragContext>&) { begun = true; });
+        const auto [fromX, fromY] = ScreenPlaceOf(view, from);
+        XTestFakeMotionEvent(display, -1, fromX, fromY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XFlush(display);
+        const bool held = PumpUntil([&] { return pressed; });
+        // Past the toolkit's threshold a step at a time, until the view takes it for a drag.
+        for (int step = 1; held && step <= 8 && !begun; ++step) {
+            const int seen = motions;
+            XTestFakeMotionEvent(display, -1, fromX + step * 3, fromY, CurrentTime);
+            XFlush(display);
+            PumpUntil([&] { return begun || motions > seen; });
+        }
+        PumpUntil([&] { return begun; });
+        press.disconnect();
+        motion.disconnect();
+        begin.disconnect();
+        // The drag follows the pointer once it moves over the place.
+        bool arrived = false;
+        for (int step = 0; begun && step < 8 && !arrived; ++step) {
+            XTestFakeMotionEvent(display, -1, to.first + step % 2, to.second, CurrentTime);
+            XFlush(display);
+            arrived = PumpUntil(there, std::chrono::seconds(2));
+        }
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        return arrived;
+    }
 
     // Puts the bytes on the clipboard as another program would, offered as UTF-8 text only,
     // and waits until that program owns it.
@@ -386,30 +462,6 @@ TEST_F(TextBox, AMiddleClickPastesTheSelectionAndTheClickAfterItLoadsIt) {
     EXPECT_EQ(Shown(), "<p id=p>before</p>\n") << "the paste is one step";
 }
 
-// Where the view shows the character at `offset` on the screen: a point in its first quarter,
-// which the view takes for the place before it, as it takes the place nearer the point.
-std::pair<int, int> ScreenPlaceOf(Gtk::TextView& view, int offset) {
-    GdkRectangle character{};
-    gtk_text_view_get_iter_location(
-        view.gobj(), view.get_buffer()->get_iter_at_offset(offset).gobj(), &character);
-    int x = 0;
-    int y = 0;
-    gtk_text_view_buffer_to_window_coords(view.gobj(), GTK_TEXT_WINDOW_TEXT,
-                                          character.x + character.width / 4,
-                                          character.y + character.height / 2, &x, &y);
-    int originX = 0;
-    int originY = 0;
-    gdk_window_get_origin(gtk_text_view_get_window(view.gobj(), GTK_TEXT_WINDOW_TEXT), &originX,
-                          &originY);
-    return {originX + x, originY + y};
-}
-
-// Whether the view shows a drag's drop as going to the place before character `offset`.
-bool DropShownAt(Gtk::TextView& view, int offset) {
-    Glib::RefPtr<Gtk::TextMark> place = view.get_buffer()->get_mark("gtk_drag_target");
-    return place && place->get_iter().get_offset() == offset;
-}
-
 // Another program's drag of text onto the text box, over the X protocol's drag-and-drop
 // messages from a connection of its own: it offers text under the types a test names, and
 // hands the bytes over only when the test says so, so that the box's request for them is known
@@ -638,59 +690,7 @@ void PrintTo(const Move& move, std::ostream* out) {
     *out << move.name;
 }
 
-class TextMovedWithinTheBox : public TextBox, public testing::WithParamInterface<Move> {
-protected:
-    // Drags from the character `from` to the place before character `to` with the first
-    // button, through the X server as the mouse would.
-    static bool Drag(int from, int to) {
-        Gtk::TextView& view = View1();
-        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-        bool pressed = false;
-        int motions = 0;
-        bool begun = false;
-        sigc::connection press = view.signal_button_press_event().connect(
-            [&](GdkEventButton*) {
-                pressed = true;
-                return false;
-            },
-            false);
-        sigc::connection motion = view.signal_motion_notify_event().connect(
-            [&](GdkEventMotion*) {
-                ++motions;
-                return false;
-            },
-            false);
-        sigc::connection begin = view.signal_drag_begin().connect(
-            [&](const Glib::RefPtr<Gdk::DragContext>&) { begun = true; });
-        const auto [fromX, fromY] = ScreenPlaceOf(view, from);
-        const auto [toX, toY] = ScreenPlaceOf(view, to);
-        XTestFakeMotionEvent(display, -1, fromX, fromY, CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XFlush(display);
-        const bool held = PumpUntil([&] { return pressed; });
-        // Past the toolkit's threshold a step at a time, until the view takes it for a drag.
-        for (int step = 1; held && step <= 8 && !begun; ++step) {
-            const int seen = motions;
-            XTestFakeMotionEvent(display, -1, fromX + step * 3, fromY, CurrentTime);
-            XFlush(display);
-            PumpUntil([&] { return begun || motions > seen; });
-        }
-        PumpUntil([&] { return begun; });
-        press.disconnect();
-        motion.disconnect();
-        begin.disconnect();
-        // The drag follows the pointer once it moves over the place.
-        bool there = false;
-        for (int step = 0; begun && step < 8 && !there; ++step) {
-            XTestFakeMotionEvent(display, -1, toX + step % 2, toY, CurrentTime);
-            XFlush(display);
-            there = PumpUntil([&] { return DropShownAt(view, to); }, std::chrono::seconds(2));
-        }
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XFlush(display);
-        return there;
-    }
-};
+class TextMovedWithinTheBox : public TextBox, public testing::WithParamInterface<Move> {};
 
 TEST_P(TextMovedWithinTheBox, IsOneStep) {
     const Move& move = GetParam();
@@ -702,7 +702,9 @@ TEST_P(TextMovedWithinTheBox, IsOneStep) {
     ASSERT_EQ(Shown(), typed);
     Select(move.from, move.to);
     ASSERT_TRUE(GuiTests::WaitForDrawing(View1()));
-    ASSERT_TRUE(Drag(move.press, 22)) << "the view never showed the drop's place";
+    ASSERT_TRUE(DragWithTheMouse(move.press, ScreenPlaceOf(View1(), 22),
+                                 [] { return DropShownAt(View1(), 22); }))
+        << "the view never showed the drop's place";
     ASSERT_TRUE(PumpUntil([&] { return Shown() == move.moved; })) << Shown();
     const auto loads = Engine()->DocumentLoadsStarted();
     Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
@@ -723,6 +725,166 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Move{"AWord", 11, 15, 13, "<p id=p>one three! two</p>\n"},
                     Move{"ALetter", 12, 13, 12, "<p id=p>one wo three!t</p>\n"}),
     [](const testing::TestParamInfo<Move>& info) { return info.param.name; });
+
+// Another program's window that text can be dragged onto, over the X protocol's drag-and-drop
+// messages from a connection of its own: it takes the text as a move, fetches it, and asks
+// the program it came from to take it out (the DELETE target), as a program does that moves
+// the text rather than copying it.
+class DropTargetOutside {
+public:
+    // How far a drop onto it has come.
+    enum class Stage { Away, Over, Dropped, Fetched, Done };
+
+    DropTargetOutside(int x, int y)
+        : display_(XOpenDisplay(DisplayString(GDK_DISPLAY_XDISPLAY(gdk_display_get_default())))) {
+        if (display_ == nullptr) {
+            return;
+        }
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        window_ = XCreateWindow(display_, DefaultRootWindow(display_), x, y, Size, Size, 0,
+                                CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect, &attributes);
+        const long version = 5;
+        XChangeProperty(display_, window_, Atom("XdndAware"), Atom("ATOM"), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&version), 1);
+        XSelectInput(display_, window_, StructureNotifyMask);
+        XMapRaised(display_, window_);
+        XSync(display_, False);
+    }
+    ~DropTargetOutside() {
+        if (display_ != nullptr) {
+            XDestroyWindow(display_, window_);
+            XCloseDisplay(display_);
+        }
+    }
+    DropTargetOutside(const DropTargetOutside&) = delete;
+    DropTargetOutside& operator=(const DropTargetOutside&) = delete;
+
+    bool Connected() const { return display_ != nullptr && window_ != None; }
+    std::pair<int, int> Middle() const { return {x_ + Size / 2, y_ + Size / 2}; }
+    const std::string& Text() const { return text_; }
+
+    // Answers the messages that have come, and how far the drop has come by then.
+    Stage Poll() {
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify) {
+                Window child = None;
+                XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x_,
+                                      &y_, &child);
+                mapped_ = true;
+            } else if (event.type == ClientMessage) {
+                Answer(event.xclient);
+            } else if (event.type == SelectionNotify) {
+                Fetched(event.xselection);
+            }
+        }
+        return stage_;
+    }
+    bool Mapped() {
+        Poll();
+        return mapped_;
+    }
+
+private:
+    static constexpr int Size = 100;
+
+    ::Atom Atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+    void Answer(const XClientMessageEvent& message) {
+        if (message.message_type == Atom("XdndEnter")) {
+            source_ = static_cast<Window>(message.data.l[0]);
+        } else if (message.message_type == Atom("XdndPosition")) {
+            // Takes the text anywhere, as a move, and wants to hear of every move of the pointer.
+            Send("XdndStatus", {static_cast<long>(window_), 3, 0, 0,
+                                static_cast<long>(Atom("XdndActionMove"))});
+            stage_ = std::max(stage_, Stage::Over);
+        } else if (message.message_type == Atom("XdndDrop")) {
+            time_ = static_cast<Time>(message.data.l[2]);
+            XConvertSelection(display_, Atom("XdndSelection"), Atom("UTF8_STRING"),
+                              Atom("DROPPED"), window_, time_);
+            XFlush(display_);
+            stage_ = Stage::Dropped;
+        }
+    }
+
+    void Fetched(const XSelectionEvent& notify) {
+        if (stage_ == Stage::Dropped && notify.property != None) {
+            ::Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long left = 0;
+            unsigned char* bytes = nullptr;
+            XGetWindowProperty(display_, window_, notify.property, 0, 1 << 20, True,
+                               AnyPropertyType, &type, &format, &count, &left, &bytes);
+            text_.assign(reinterpret_cast<const char*>(bytes), count);
+            XFree(bytes);
+            // The text is here: the program it came from takes it out.
+            XConvertSelection(display_, Atom("XdndSelection"), Atom("DELETE"), Atom("DELETED"),
+                              window_, time_);
+            XFlush(display_);
+            stage_ = Stage::Fetched;
+        } else if (stage_ == Stage::Fetched) {
+            Send("XdndFinished", {static_cast<long>(window_), 1,
+                                  static_cast<long>(Atom("XdndActionMove")), 0, 0});
+            stage_ = Stage::Done;
+        }
+    }
+
+    void Send(const char* message, const std::array<long, 5>& data) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = source_;
+        event.xclient.message_type = Atom(message);
+        event.xclient.format = 32;
+        std::copy(data.begin(), data.end(), event.xclient.data.l);
+        XSendEvent(display_, source_, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+    Display* display_;
+    Window window_ = None;
+    Window source_ = None;
+    Time time_ = CurrentTime;
+    int x_ = 0;
+    int y_ = 0;
+    bool mapped_ = false;
+    Stage stage_ = Stage::Away;
+    std::string text_;
+};
+
+// A letter dragged out of the box onto another program that moves it: the box takes it out,
+// a step of its own, which a Delete pressed right after it at the same place doesn't join.
+TEST_F(TextBox, ALetterMovedOutOfTheBoxIsAStepOfItsOwn) {
+    SetMemo("<p id=p>one</p>");
+    const std::string set = Shown();
+    Select(9, 10); // "n"
+    ASSERT_TRUE(GuiTests::WaitForDrawing(View1()));
+    Gtk::Window& window = Platform::GtkWindowOf(*Form1);
+    int windowX = 0;
+    int windowY = 0;
+    window.get_window()->get_origin(windowX, windowY);
+    DropTargetOutside target(windowX + window.get_width() + 20, windowY);
+    ASSERT_TRUE(target.Connected());
+    ASSERT_TRUE(PumpUntil([&] { return target.Mapped(); })) << "the other window never showed";
+    using Stage = DropTargetOutside::Stage;
+    ASSERT_TRUE(DragWithTheMouse(9, target.Middle(), [&] { return target.Poll() >= Stage::Over; }))
+        << "the drag never came over the other window";
+    ASSERT_TRUE(PumpUntil([&] { return target.Poll() == Stage::Done; }))
+        << "the drop never finished";
+    EXPECT_EQ(target.Text(), "n");
+    ASSERT_EQ(Shown(), "<p id=p>oe</p>\n");
+    Key(GDK_KEY_Delete);
+    ASSERT_EQ(Shown(), "<p id=p>o</p>\n");
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>oe</p>\n") << "the Delete is a step of its own";
+    Undo();
+    EXPECT_EQ(Shown(), set) << "the letter moved out another";
+    Redo();
+    EXPECT_EQ(Shown(), "<p id=p>oe</p>\n");
+}
 
 TEST_F(TextBox, AClickWithNoPasteOnItsWayIsHandledAtOnce) {
     ClickUntilThereIsADocument();
