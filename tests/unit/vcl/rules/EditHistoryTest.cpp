@@ -132,6 +132,8 @@ std::vector<HistoryCase> Cases() {
         {"TwoPastesInARowAreTwoSteps", "",
          {{{0, "", "a"}, EditSource::Paste}, {{1, "", "b"}, EditSource::Paste}}, {"a", ""}},
         {"ACutIsOneStep", "abcd", {{{1, "bc", ""}, EditSource::Cut}}, {"abcd"}},
+        {"ALetterCutOrMovedOutJoinsNoDeleteAfterIt", "abcd",
+         Then({{{1, "b", ""}, EditSource::Cut}}, DeletedForward(1, "c")), {"acd", "abcd"}},
         {"TheDeletionOfASelectionIsOneStepAndBackspaceAfterItAnother", "abcd",
          {{{1, "bc", ""}, EditSource::Deleting}, {{0, "a", ""}, EditSource::Deleting}},
          {"ad", "abcd"}},
