@@ -593,7 +593,8 @@ TEST_F(TextBox, AClickRightAfterADropLoadsTheDroppedText) {
 
 // Bytes another program drops under a UTF-8 text type that are not well-formed UTF-8: the box
 // takes them as it takes them from the clipboard, each malformed byte a U+FFFD, at the place
-// the drag showed, and the click made before they came loads them.
+// the drag showed, and the click made before they came loads them; text of other types as the
+// type says.
 struct DroppedBytes {
     const char* name;
     const char* type;
@@ -647,7 +648,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "<b id=q>\xEF\xBF\xBD\xEF\xBF\xBD caf\xC3\xA9</b>",
                      "\xEF\xBF\xBD\xEF\xBF\xBD caf\xC3\xA9"},
         DroppedBytes{"PlainUtf8Text", "text/plain;charset=utf-8",
-                     "<b id=q>caf\xC3\xA9</b>", "<b id=q>caf\xC3\xA9</b>", "caf\xC3\xA9"}),
+                     "<b id=q>caf\xC3\xA9</b>", "<b id=q>caf\xC3\xA9</b>", "caf\xC3\xA9"},
+        // Latin-1, as the type says, which the toolkit makes into text.
+        DroppedBytes{"Latin1String", "STRING", "<b id=q>caf\xE9</b>", "<b id=q>caf\xC3\xA9</b>",
+                     "caf\xC3\xA9"}),
     [](const testing::TestParamInfo<DroppedBytes>& info) { return info.param.name; });
 
 // A drop is a step of its own even where it is a single letter dropped right after the last
