@@ -2,8 +2,8 @@
 // keyboard and the context menu, step by step, down to the clock page it starts with and no
 // further; a paste, and a drop from another program, that the click right after it loads;
 // clipboard bytes and dropped bytes that are not well-formed UTF-8, put in with replacement
-// characters; text dragged within the box, moved as one step; and an unbroken run of letters,
-// far longer than the box is wide, broken across the box's lines.
+// characters; text dragged within the box and out of it, each move one step; and an unbroken
+// run of letters, far longer than the box is wide, broken across the box's lines.
 #include "ProgramFixture.h"
 
 #include "PageScript.h"
