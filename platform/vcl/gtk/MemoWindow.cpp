@@ -47,8 +47,9 @@ void InstallMemoStyle(const Glib::RefPtr<Gdk::Screen>& screen) {
 // A paste is fetched here rather than by the view: the clipboard's bytes are made into text
 // even where they are not well-formed UTF-8 (which the view's own paste refuses whole), and
 // the paste is known to be on its way until it lands, so that a click waits for it
-// (PasteOrder). A drop asks for its text here too, for the same reason: the view's own
-// insertion of it stays, and the drop is on its way until the text has come.
+// (PasteOrder). A drop asks for its text here too, for the same reason, and its text is put in
+// here as a paste's is, at the place the drag showed; only the view's drop of its own text,
+// a move within it, is left to the view.
 class GtkMemoWindow final : public GtkControl<MemoWindow> {
 public:
     GtkMemoWindow() : GtkControl(scroller_) {
@@ -94,11 +95,35 @@ public:
                          }),
                          this);
         g_signal_connect(view, "drag-drop", G_CALLBACK(&GtkMemoWindow::OnDrop), this);
+        g_signal_connect(view, "drag-data-received", G_CALLBACK(&GtkMemoWindow::OnDropData),
+                         this);
         g_signal_connect_after(
             view, "drag-data-received",
             G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint,
-                           gpointer self) { static_cast<GtkMemoWindow*>(self)->DropLanded(); }),
+                           gpointer self) {
+                auto& window = *static_cast<GtkMemoWindow*>(self);
+                window.source_.reset();
+                window.DropLanded();
+            }),
             this);
+        // Text dragged out of the view and moved elsewhere is taken out as a cut is; the view's
+        // own move within it takes it out in its drop, as part of that.
+        g_signal_connect(view, "drag-data-delete",
+                         G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
+                             auto& window = *static_cast<GtkMemoWindow*>(self);
+                             if (!window.source_) {
+                                 window.source_ = EditSource::Cut;
+                             }
+                         }),
+                         this);
+        g_signal_connect_after(view, "drag-data-delete",
+                               G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
+                                   auto& window = *static_cast<GtkMemoWindow*>(self);
+                                   if (window.source_ == EditSource::Cut) {
+                                       window.source_.reset();
+                                   }
+                               }),
+                               this);
         g_signal_connect(view, "cut-clipboard", G_CALLBACK(+[](GtkTextView*, gpointer self) {
                              static_cast<GtkMemoWindow*>(self)->source_ = EditSource::Cut;
                          }),
@@ -424,7 +449,67 @@ private:
         return TRUE;
     }
 
-    // After the view has put the dropped text in.
+    // The dropped text, put in here unless it is the view's own, moved within it: the view
+    // then puts it in and takes it out at its old place, as one action, which the history
+    // takes for a drop's. The drop lands once its text is in, or known not to come.
+    static void OnDropData(GtkWidget* view, GdkDragContext* context, gint, gint,
+                           GtkSelectionData* data, guint info, guint time, gpointer self) {
+        auto& window = *static_cast<GtkMemoWindow*>(self);
+        if (info != static_cast<guint>(GTK_TEXT_BUFFER_TARGET_INFO_TEXT)) {
+            window.source_ = EditSource::Paste;
+            return;
+        }
+        g_signal_stop_emission_by_name(view, "drag-data-received");
+        Guarded([&] { window.Drop(context, data, time); });
+        window.DropLanded();
+    }
+
+    // Puts the dropped text in as a paste at the place the drag showed, with the cursor after
+    // it, as the view's own drop does, and tells the other program whether it went in.
+    void Drop(GdkDragContext* context, GtkSelectionData* data, guint time) {
+        GtkTextBuffer* buffer = Buffer();
+        GtkTextMark* place = gtk_text_buffer_get_mark(buffer, "gtk_drag_target");
+        GtkTextIter at;
+        if (place != nullptr) {
+            gtk_text_buffer_get_iter_at_mark(buffer, &at, place);
+        }
+        const std::optional<std::string> text = DroppedText(data);
+        if (place == nullptr || !text || !gtk_text_iter_can_insert(&at, view_.get_editable())) {
+            gtk_drag_finish(context, FALSE, FALSE, time);
+            return;
+        }
+        Paste(*text, gtk_text_iter_get_offset(&at));
+        // The other program takes its text out where the user moved it rather than copied it.
+        gtk_drag_finish(context, TRUE, gdk_drag_context_get_selected_action(context) ==
+                                           GDK_ACTION_MOVE, time);
+        // The place moved on with the text put in before it.
+        gtk_text_buffer_get_iter_at_mark(buffer, &at, place);
+        gtk_text_buffer_place_cursor(buffer, &at);
+        gtk_text_view_scroll_mark_onscreen(view_.gobj(), gtk_text_buffer_get_insert(buffer));
+    }
+
+    // A drop's text: its bytes as they came where the type says they are UTF-8, for the paste
+    // to make them into text; what the toolkit makes of any other type of text; none where
+    // the other program gave nothing.
+    static std::optional<std::string> DroppedText(GtkSelectionData* data) {
+        const gint length = gtk_selection_data_get_length(data);
+        if (length < 0) {
+            return std::nullopt;
+        }
+        const GdkAtom type = gtk_selection_data_get_data_type(data);
+        if (type == gdk_atom_intern_static_string("UTF8_STRING") ||
+            type == gdk_atom_intern_static_string("text/plain;charset=utf-8")) {
+            return std::string(reinterpret_cast<const char*>(gtk_selection_data_get_data(data)),
+                               static_cast<std::size_t>(length));
+        }
+        const GLibPtr<guchar, g_free> text(gtk_selection_data_get_text(data));
+        if (!text) {
+            return std::nullopt;
+        }
+        return std::string(reinterpret_cast<const char*>(text.get()));
+    }
+
+    // Once the dropped text is in.
     void DropLanded() {
         if (dropsPending_ > 0) {
             --dropsPending_;
@@ -442,7 +527,7 @@ private:
     }
 
     // The pasted text in place of the selection, as the view's own paste puts it, or at the
-    // place of a middle click, leaving the selection; one step either way.
+    // place of a middle click or a drop, leaving the selection; one step either way.
     void Paste(std::string_view bytes, std::optional<gint> at) {
         const std::string text = PastedText(bytes);
         GtkTextBuffer* buffer = Buffer();

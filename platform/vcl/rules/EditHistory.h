@@ -10,7 +10,10 @@
 // - Deleting character by character with Backspace or Delete is grouped the same way, read in
 //   the direction of the deleting: the word and the spaces before it for Backspace.
 // - A paste, a drop, a cut and the deletion of a selection are one step each, and nothing
-//   joins them.
+//   joins them, not even where a single letter is pasted or dropped right after the last one
+//   typed.
+// - A drop that moves text within the box, the text put in at the drop's place and taken out
+//   at its old one in one user action, is one step like any other drop.
 // - What the program does to the text between two changes of the user's (emptying it, then
 //   adding its lines one by one) is one step.
 // - The changes of one user action (a typed character replacing the selection: the selection's
@@ -50,8 +53,8 @@ using TextReader = std::function<std::string(long at, long count)>;
 enum class EditSource {
     Typing,   // keys typed, input methods' text
     Deleting, // Backspace, Delete and the deletion of a selection by keys
-    Paste,    // a paste or a drop
-    Cut,
+    Paste,    // a paste or a drop, a move of text within the box among them
+    Cut,      // a cut, or text dragged out of the box and moved elsewhere
     Program,  // the program's own setting of the text, or its appending
 };
 

@@ -1,8 +1,9 @@
 // The text box as a person uses it, with the real toolkit and engine: Undo and Redo from the
 // keyboard and the context menu, step by step, down to the clock page it starts with and no
 // further; a paste, and a drop from another program, that the click right after it loads;
-// clipboard bytes that are not well-formed UTF-8, pasted with replacement characters; and an
-// unbroken run of letters, far longer than the box is wide, broken across the box's lines.
+// clipboard bytes and dropped bytes that are not well-formed UTF-8, put in with replacement
+// characters; text dragged within the box and out of it, each move one step; and an unbroken
+// run of letters, far longer than the box is wide, broken across the box's lines.
 #include "ProgramFixture.h"
 
 #include "PageScript.h"
@@ -13,6 +14,7 @@
 #include <gtkmm/menuitem.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #include <unistd.h>
 
@@ -22,7 +24,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace ProgramTests {
 namespace {
@@ -37,6 +42,30 @@ Gtk::TextView& View1() {
 std::string Shown() {
     Glib::RefPtr<Gtk::TextBuffer> buffer = View1().get_buffer();
     return buffer->get_text(buffer->begin(), buffer->end(), true).raw();
+}
+
+// Where the view shows the character at `offset` on the screen: a point in its first quarter,
+// which the view takes for the place before it, as it takes the place nearer the point.
+std::pair<int, int> ScreenPlaceOf(Gtk::TextView& view, int offset) {
+    GdkRectangle character{};
+    gtk_text_view_get_iter_location(
+        view.gobj(), view.get_buffer()->get_iter_at_offset(offset).gobj(), &character);
+    int x = 0;
+    int y = 0;
+    gtk_text_view_buffer_to_window_coords(view.gobj(), GTK_TEXT_WINDOW_TEXT,
+                                          character.x + character.width / 4,
+                                          character.y + character.height / 2, &x, &y);
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(gtk_text_view_get_window(view.gobj(), GTK_TEXT_WINDOW_TEXT), &originX,
+                          &originY);
+    return {originX + x, originY + y};
+}
+
+// Whether the view shows a drag's drop as going to the place before character `offset`.
+bool DropShownAt(Gtk::TextView& view, int offset) {
+    Glib::RefPtr<Gtk::TextMark> place = view.get_buffer()->get_mark("gtk_drag_target");
+    return place && place->get_iter().get_offset() == offset;
 }
 
 class TextBox : public WithRealBrowser {
@@ -97,6 +126,58 @@ protected:
     }
     static void Undo() { Key(GDK_KEY_z, GDK_CONTROL_MASK); }
     static void Redo() { Key(GDK_KEY_Z, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK)); }
+
+    // Drags the text from the character `from` with the first button, through the X server as
+    // the mouse would, to the point `to` on the screen, rests there until `there` holds, and
+    // lets go; answers whether it held.
+    static bool DragWithTheMouse(int from, std::pair<int, int> to,
+                                 const std::function<bool()>& there) {
+        Gtk::TextView& view = View1();
+        Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+        bool pressed = false;
+        int motions = 0;
+        bool begun = false;
+        sigc::connection press = view.signal_button_press_event().connect(
+            [&](GdkEventButton*) {
+                pressed = true;
+                return false;
+            },
+            false);
+        sigc::connection motion = view.signal_motion_notify_event().connect(
+            [&](GdkEventMotion*) {
+                ++motions;
+                return false;
+            },
+            false);
+        sigc::connection begin = view.signal_drag_begin().connect(
+            [&](const Glib::RefPtr<Gdk::DragContext>&) { begun = true; });
+        const auto [fromX, fromY] = ScreenPlaceOf(view, from);
+        XTestFakeMotionEvent(display, -1, fromX, fromY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XFlush(display);
+        const bool held = PumpUntil([&] { return pressed; });
+        // Past the toolkit's threshold a step at a time, until the view takes it for a drag.
+        for (int step = 1; held && step <= 8 && !begun; ++step) {
+            const int seen = motions;
+            XTestFakeMotionEvent(display, -1, fromX + step * 3, fromY, CurrentTime);
+            XFlush(display);
+            PumpUntil([&] { return begun || motions > seen; });
+        }
+        PumpUntil([&] { return begun; });
+        press.disconnect();
+        motion.disconnect();
+        begin.disconnect();
+        // The drag follows the pointer once it moves over the place.
+        bool arrived = false;
+        for (int step = 0; begun && step < 8 && !arrived; ++step) {
+            XTestFakeMotionEvent(display, -1, to.first + step % 2, to.second, CurrentTime);
+            XFlush(display);
+            arrived = PumpUntil(there, std::chrono::seconds(2));
+        }
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        return arrived;
+    }
 
     // Puts the bytes on the clipboard as another program would, offered as UTF-8 text only,
     // and waits until that program owns it.
@@ -382,8 +463,9 @@ TEST_F(TextBox, AMiddleClickPastesTheSelectionAndTheClickAfterItLoadsIt) {
 }
 
 // Another program's drag of text onto the text box, over the X protocol's drag-and-drop
-// messages from a connection of its own: it offers UTF-8 text, and hands the bytes over only
-// when the test says so, so that the box's request for them is known to be on its way.
+// messages from a connection of its own: it offers text under the types a test names, and
+// hands the bytes over only when the test says so, so that the box's request for them is known
+// to be on its way.
 class DropFromOutside {
 public:
     // `pumpUntil` runs the program's loop until its condition holds, and answers whether it
@@ -411,34 +493,21 @@ public:
 
     bool Connected() const { return display_ != nullptr && source_ != None; }
 
-    // Drags the text over the view's character at `offset`, waits there until the view shows
-    // the place, and lets go; answers once the view has asked for the dropped bytes.
-    bool DropOnto(Gtk::TextView& view, int offset) {
-        Gtk::Widget* toplevel = view.get_toplevel();
-        // Where the toolkit will look: the toplevel's place on the screen plus the character's
-        // place in it.
-        GdkRectangle character{};
-        gtk_text_view_get_iter_location(
-            view.gobj(), view.get_buffer()->get_iter_at_offset(offset).gobj(), &character);
-        int x = 0;
-        int y = 0;
-        gtk_text_view_buffer_to_window_coords(view.gobj(), GTK_TEXT_WINDOW_WIDGET,
-                                              character.x + std::max(2, character.width / 2),
-                                              character.y + character.height / 2, &x, &y);
-        int inToplevelX = 0;
-        int inToplevelY = 0;
-        view.translate_coordinates(*toplevel, x, y, inToplevelX, inToplevelY);
-        int toplevelX = 0;
-        int toplevelY = 0;
-        toplevel->get_window()->get_position(toplevelX, toplevelY);
-        const long rootX = toplevelX + inToplevelX;
-        const long rootY = toplevelY + inToplevelY;
-        target_ = gdk_x11_window_get_xid(toplevel->get_window()->gobj());
-
-        Send("XdndEnter",
-             {static_cast<long>(source_), 5L << 24, static_cast<long>(Atom("UTF8_STRING")),
-              static_cast<long>(Atom("text/plain;charset=utf-8")), None});
-        Send("XdndPosition", {static_cast<long>(source_), 0, (rootX << 16) | rootY, CurrentTime,
+    // Drags the text, offered as the `types` named, over the place before the view's
+    // character at `offset`, waits there until the view shows the place, and lets go; answers
+    // once the view has asked for the dropped bytes.
+    bool DropOnto(Gtk::TextView& view, int offset,
+                  const std::vector<std::string>& types = {"UTF8_STRING",
+                                                           "text/plain;charset=utf-8"}) {
+        const auto [rootX, rootY] = ScreenPlaceOf(view, offset);
+        target_ = gdk_x11_window_get_xid(view.get_toplevel()->get_window()->gobj());
+        std::array<long, 5> enter{static_cast<long>(source_), 5L << 24, None, None, None};
+        for (std::size_t i = 0; i < std::min<std::size_t>(types.size(), 3); ++i) {
+            enter[2 + i] = static_cast<long>(Atom(types[i].c_str()));
+        }
+        Send("XdndEnter", enter);
+        Send("XdndPosition", {static_cast<long>(source_), 0,
+                              (static_cast<long>(rootX) << 16) | rootY, CurrentTime,
                               static_cast<long>(Atom("XdndActionCopy"))});
         XEvent status{};
         if (!Await(ClientMessage, Atom("XdndStatus"), status) ||
@@ -446,11 +515,7 @@ public:
             return false; // the view would not take the text there
         }
         // The view follows a drag a moment later, as the pointer rests over the place.
-        Glib::RefPtr<Gtk::TextBuffer> buffer = view.get_buffer();
-        if (!pumpUntil_([&] {
-                Glib::RefPtr<Gtk::TextMark> place = buffer->get_mark("gtk_drag_target");
-                return place && place->get_iter().get_offset() == offset;
-            })) {
+        if (!pumpUntil_([&] { return DropShownAt(view, offset); })) {
             return false;
         }
         Send("XdndDrop", {static_cast<long>(source_), 0, CurrentTime, 0, 0});
@@ -524,6 +589,305 @@ TEST_F(TextBox, AClickRightAfterADropLoadsTheDroppedText) {
         << GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("q")).value_or("nothing");
     EXPECT_EQ(GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("p")), "before");
     EXPECT_EQ(Shown(), "<p id=q>dropped</p><p id=p>before</p>\n");
+}
+
+// Bytes another program drops under a UTF-8 text type that are not well-formed UTF-8: the box
+// takes them as it takes them from the clipboard, each malformed byte a U+FFFD, at the place
+// the drag showed, and the click made before they came loads them; text of other types as the
+// type says.
+struct DroppedBytes {
+    const char* name;
+    const char* type;
+    std::string bytes;
+    std::string shown;   // as the box shows them
+    std::string inPage;  // the text of the element they make, as the page shows it
+};
+
+void PrintTo(const DroppedBytes& dropped, std::ostream* out) {
+    *out << dropped.name;
+}
+
+class ADropOf : public TextBox, public testing::WithParamInterface<DroppedBytes> {};
+
+TEST_P(ADropOf, BytesGoesWhereTheDragShowedAndIsOneStep) {
+    const DroppedBytes& dropped = GetParam();
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=p>before</p>");
+    CursorToEnd();
+    DropFromOutside drop([](const std::function<bool()>& done) { return PumpUntil(done); });
+    ASSERT_TRUE(drop.Connected());
+    ASSERT_TRUE(drop.DropOnto(View1(), 8, {dropped.type}))
+        << "the view never asked for the dropped text";
+    ClickButton();
+    drop.HandOver(dropped.bytes);
+    ASSERT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("q"), dropped.inPage))
+        << "the click loaded a page whose q is "
+        << GuiTests::EvaluateScript(View(), GuiTests::TextOfElement("q")).value_or("nothing")
+        << "; the box shows " << Shown();
+    const std::string with = "<p id=p>" + dropped.shown + "before</p>\n";
+    EXPECT_EQ(Shown(), with);
+    Glib::RefPtr<Gtk::TextBuffer> buffer = View1().get_buffer();
+    EXPECT_EQ(buffer->get_insert()->get_iter().get_offset(),
+              8 + static_cast<int>(Glib::ustring(dropped.shown).size()))
+        << "the cursor is not after the dropped text";
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>before</p>\n") << "the drop is one step";
+    Redo();
+    EXPECT_EQ(Shown(), with);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBox, ADropOf,
+    testing::Values(
+        DroppedBytes{"MalformedUtf8String", "UTF8_STRING",
+                     "<b id=q>caf\xC3\xA9 \xFF and \xE2\x82</b>",
+                     "<b id=q>caf\xC3\xA9 \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD</b>",
+                     "caf\xC3\xA9 \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD"},
+        DroppedBytes{"MalformedPlainUtf8Text", "text/plain;charset=utf-8",
+                     "<b id=q>\xC0\xAF caf\xC3\xA9</b>",
+                     "<b id=q>\xEF\xBF\xBD\xEF\xBF\xBD caf\xC3\xA9</b>",
+                     "\xEF\xBF\xBD\xEF\xBF\xBD caf\xC3\xA9"},
+        DroppedBytes{"PlainUtf8Text", "text/plain;charset=utf-8",
+                     "<b id=q>caf\xC3\xA9</b>", "<b id=q>caf\xC3\xA9</b>", "caf\xC3\xA9"},
+        // Latin-1, as the type says, which the toolkit makes into text.
+        DroppedBytes{"Latin1String", "STRING", "<b id=q>caf\xE9</b>", "<b id=q>caf\xC3\xA9</b>",
+                     "caf\xC3\xA9"}),
+    [](const testing::TestParamInfo<DroppedBytes>& info) { return info.param.name; });
+
+// A drop is a step of its own even where it is a single letter dropped right after the last
+// one typed, and the letters typed after it start the next step.
+TEST_F(TextBox, ADroppedLetterJoinsNoTyping) {
+    SetMemo("<p id=p>before</p>");
+    CursorTo(14);
+    Type("!");
+    DropFromOutside drop([](const std::function<bool()>& done) { return PumpUntil(done); });
+    ASSERT_TRUE(drop.Connected());
+    ASSERT_TRUE(drop.DropOnto(View1(), 15)) << "the view never asked for the dropped text";
+    drop.HandOver("x");
+    ASSERT_TRUE(PumpUntil([] { return Shown() == "<p id=p>before!x</p>\n"; })) << Shown();
+    Type("y");
+    ASSERT_EQ(Shown(), "<p id=p>before!xy</p>\n");
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>before!x</p>\n") << "the typing after the drop is its own step";
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>before!</p>\n") << "the drop is its own step";
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>before</p>\n");
+    Redo();
+    Redo();
+    EXPECT_EQ(Shown(), "<p id=p>before!x</p>\n");
+}
+
+// The selected text dragged with the mouse, through the X server, to another place in the
+// box, right after a letter just typed there: the view moves it, the text put in at the new
+// place and taken out at the old one being one step, which the typing before it doesn't join,
+// and the move has landed for a click right after it.
+struct Move {
+    const char* name;
+    int from;   // the selection, from `from` to `to`
+    int to;
+    int press;  // the character pressed on to drag it, inside the selection
+    std::string moved;
+};
+
+void PrintTo(const Move& move, std::ostream* out) {
+    *out << move.name;
+}
+
+class TextMovedWithinTheBox : public TextBox, public testing::WithParamInterface<Move> {};
+
+TEST_P(TextMovedWithinTheBox, IsOneStep) {
+    const Move& move = GetParam();
+    ClickUntilThereIsADocument();
+    SetMemo("<p id=p>one two three</p>");
+    CursorTo(21);
+    Type("!");
+    const std::string typed = "<p id=p>one two three!</p>\n";
+    ASSERT_EQ(Shown(), typed);
+    Select(move.from, move.to);
+    ASSERT_TRUE(GuiTests::WaitForDrawing(View1()));
+    ASSERT_TRUE(DragWithTheMouse(move.press, ScreenPlaceOf(View1(), 22),
+                                 [] { return DropShownAt(View1(), 22); }))
+        << "the view never showed the drop's place";
+    ASSERT_TRUE(PumpUntil([&] { return Shown() == move.moved; })) << Shown();
+    const auto loads = Engine()->DocumentLoadsStarted();
+    Platform::GtkButtonOf(*Form1->BitBtn1).clicked();
+    EXPECT_EQ(Engine()->DocumentLoadsStarted(), loads + 1) << "the click waited for the move";
+    const std::string inPage = move.moved.substr(8, move.moved.size() - 8 - 5);
+    EXPECT_TRUE(GuiTests::WaitForScript(View(), GuiTests::TextOfElement("p"), inPage));
+    Undo();
+    EXPECT_EQ(Shown(), typed) << "the move is one step";
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>one two three</p>\n") << "the typing before it another";
+    Redo();
+    Redo();
+    EXPECT_EQ(Shown(), move.moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBox, TextMovedWithinTheBox,
+    testing::Values(Move{"AWord", 11, 15, 13, "<p id=p>one three! two</p>\n"},
+                    Move{"ALetter", 12, 13, 12, "<p id=p>one wo three!t</p>\n"}),
+    [](const testing::TestParamInfo<Move>& info) { return info.param.name; });
+
+// Another program's window that text can be dragged onto, over the X protocol's drag-and-drop
+// messages from a connection of its own: it takes the text as a move, fetches it, and asks
+// the program it came from to take it out (the DELETE target), as a program does that moves
+// the text rather than copying it.
+class DropTargetOutside {
+public:
+    // How far a drop onto it has come.
+    enum class Stage { Away, Over, Dropped, Fetched, Done };
+
+    DropTargetOutside(int x, int y)
+        : display_(XOpenDisplay(DisplayString(GDK_DISPLAY_XDISPLAY(gdk_display_get_default())))) {
+        if (display_ == nullptr) {
+            return;
+        }
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        window_ = XCreateWindow(display_, DefaultRootWindow(display_), x, y, Size, Size, 0,
+                                CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect, &attributes);
+        const long version = 5;
+        XChangeProperty(display_, window_, Atom("XdndAware"), Atom("ATOM"), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&version), 1);
+        XSelectInput(display_, window_, StructureNotifyMask);
+        XMapRaised(display_, window_);
+        XSync(display_, False);
+    }
+    ~DropTargetOutside() {
+        if (display_ != nullptr) {
+            XDestroyWindow(display_, window_);
+            XCloseDisplay(display_);
+        }
+    }
+    DropTargetOutside(const DropTargetOutside&) = delete;
+    DropTargetOutside& operator=(const DropTargetOutside&) = delete;
+
+    bool Connected() const { return display_ != nullptr && window_ != None; }
+    std::pair<int, int> Middle() const { return {x_ + Size / 2, y_ + Size / 2}; }
+    const std::string& Text() const { return text_; }
+
+    // Answers the messages that have come, and how far the drop has come by then.
+    Stage Poll() {
+        while (XPending(display_) > 0) {
+            XEvent event{};
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify) {
+                Window child = None;
+                XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x_,
+                                      &y_, &child);
+                mapped_ = true;
+            } else if (event.type == ClientMessage) {
+                Answer(event.xclient);
+            } else if (event.type == SelectionNotify) {
+                Fetched(event.xselection);
+            }
+        }
+        return stage_;
+    }
+    bool Mapped() {
+        Poll();
+        return mapped_;
+    }
+
+private:
+    static constexpr int Size = 100;
+
+    ::Atom Atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+    void Answer(const XClientMessageEvent& message) {
+        if (message.message_type == Atom("XdndEnter")) {
+            source_ = static_cast<Window>(message.data.l[0]);
+        } else if (message.message_type == Atom("XdndPosition")) {
+            // Takes the text anywhere, as a move, and wants to hear of every move of the pointer.
+            Send("XdndStatus", {static_cast<long>(window_), 3, 0, 0,
+                                static_cast<long>(Atom("XdndActionMove"))});
+            stage_ = std::max(stage_, Stage::Over);
+        } else if (message.message_type == Atom("XdndDrop")) {
+            time_ = static_cast<Time>(message.data.l[2]);
+            XConvertSelection(display_, Atom("XdndSelection"), Atom("UTF8_STRING"),
+                              Atom("DROPPED"), window_, time_);
+            XFlush(display_);
+            stage_ = Stage::Dropped;
+        }
+    }
+
+    void Fetched(const XSelectionEvent& notify) {
+        if (stage_ == Stage::Dropped && notify.property != None) {
+            ::Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long left = 0;
+            unsigned char* bytes = nullptr;
+            XGetWindowProperty(display_, window_, notify.property, 0, 1 << 20, True,
+                               AnyPropertyType, &type, &format, &count, &left, &bytes);
+            text_.assign(reinterpret_cast<const char*>(bytes), count);
+            XFree(bytes);
+            // The text is here: the program it came from takes it out.
+            XConvertSelection(display_, Atom("XdndSelection"), Atom("DELETE"), Atom("DELETED"),
+                              window_, time_);
+            XFlush(display_);
+            stage_ = Stage::Fetched;
+        } else if (stage_ == Stage::Fetched) {
+            Send("XdndFinished", {static_cast<long>(window_), 1,
+                                  static_cast<long>(Atom("XdndActionMove")), 0, 0});
+            stage_ = Stage::Done;
+        }
+    }
+
+    void Send(const char* message, const std::array<long, 5>& data) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = source_;
+        event.xclient.message_type = Atom(message);
+        event.xclient.format = 32;
+        std::copy(data.begin(), data.end(), event.xclient.data.l);
+        XSendEvent(display_, source_, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+    Display* display_;
+    Window window_ = None;
+    Window source_ = None;
+    Time time_ = CurrentTime;
+    int x_ = 0;
+    int y_ = 0;
+    bool mapped_ = false;
+    Stage stage_ = Stage::Away;
+    std::string text_;
+};
+
+// A letter dragged out of the box onto another program that moves it: the box takes it out,
+// a step of its own, which a Delete pressed right after it at the same place doesn't join.
+TEST_F(TextBox, ALetterMovedOutOfTheBoxIsAStepOfItsOwn) {
+    SetMemo("<p id=p>one</p>");
+    const std::string set = Shown();
+    Select(9, 10); // "n"
+    ASSERT_TRUE(GuiTests::WaitForDrawing(View1()));
+    Gtk::Window& window = Platform::GtkWindowOf(*Form1);
+    int windowX = 0;
+    int windowY = 0;
+    window.get_window()->get_origin(windowX, windowY);
+    DropTargetOutside target(windowX + window.get_width() + 20, windowY);
+    ASSERT_TRUE(target.Connected());
+    ASSERT_TRUE(PumpUntil([&] { return target.Mapped(); })) << "the other window never showed";
+    using Stage = DropTargetOutside::Stage;
+    ASSERT_TRUE(DragWithTheMouse(9, target.Middle(), [&] { return target.Poll() >= Stage::Over; }))
+        << "the drag never came over the other window";
+    ASSERT_TRUE(PumpUntil([&] { return target.Poll() == Stage::Done; }))
+        << "the drop never finished";
+    EXPECT_EQ(target.Text(), "n");
+    ASSERT_EQ(Shown(), "<p id=p>oe</p>\n");
+    Key(GDK_KEY_Delete);
+    ASSERT_EQ(Shown(), "<p id=p>o</p>\n");
+    Undo();
+    EXPECT_EQ(Shown(), "<p id=p>oe</p>\n") << "the Delete is a step of its own";
+    Undo();
+    EXPECT_EQ(Shown(), set) << "the letter moved out another";
+    Redo();
+    EXPECT_EQ(Shown(), "<p id=p>oe</p>\n");
 }
 
 TEST_F(TextBox, AClickWithNoPasteOnItsWayIsHandledAtOnce) {
