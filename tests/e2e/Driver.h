@@ -95,7 +95,9 @@ struct WindowFacts {
 };
 
 // What a program's windows answered a session's end: how many windows were asked, whether
-// all agreed, and whether the process still ran once each had returned from being told.
+// all agreed, and whether the program still ran once each had returned from being told: its
+// windows' thread went on (a process whose thread has ended is given what is left of the
+// time to end its other threads).
 struct SessionEndAnswer {
     std::size_t windows = 0;
     bool agreed = false;

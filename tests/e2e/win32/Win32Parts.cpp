@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -286,14 +287,29 @@ Picture DrawnIcon(HICON icon) {
 
 // Sends `message` to all the windows at once, as the system does, and waits until each has
 // returned from it, or the process has ended, or `deadline` has passed; false when one refused.
+//
+// Each round of sending is known by a number of its own, which its answers carry: an answer
+// can come after its round has given up waiting (from a window whose thread the program's end
+// took), and it then finds no round of that number rather than a round that has gone.
 struct Answers {
     std::size_t pending = 0;
     bool refused = false;
+    std::vector<HWND> unanswered;
 };
 
-void CALLBACK Answered(HWND, UINT message, ULONG_PTR data, LRESULT result) {
-    auto& answers = *reinterpret_cast<Answers*>(data);
+std::map<ULONG_PTR, Answers*>& RoundsWaiting() {
+    static std::map<ULONG_PTR, Answers*> rounds;
+    return rounds;
+}
+
+void CALLBACK Answered(HWND window, UINT message, ULONG_PTR round, LRESULT result) {
+    const auto waiting = RoundsWaiting().find(round);
+    if (waiting == RoundsWaiting().end()) {
+        return;
+    }
+    Answers& answers = *waiting->second;
     --answers.pending;
+    std::erase(answers.unanswered, window);
     if (message == WM_QUERYENDSESSION && result == FALSE) {
         answers.refused = true;
     }
@@ -301,11 +317,17 @@ void CALLBACK Answered(HWND, UINT message, ULONG_PTR data, LRESULT result) {
 
 bool SendToAll(const std::vector<HWND>& windows, HANDLE process, UINT message, WPARAM wParam,
                ULONGLONG deadline) {
+    static ULONG_PTR lastRound = 0;
+    const ULONG_PTR round = ++lastRound;
     Answers answers;
+    RoundsWaiting()[round] = &answers;
     for (const HWND window : windows) {
-        if (SendMessageCallbackA(window, message, wParam, 0, &Answered,
-                                 reinterpret_cast<ULONG_PTR>(&answers))) {
+        if (SendMessageCallbackA(window, message, wParam, 0, &Answered, round)) {
             ++answers.pending;
+            answers.unanswered.push_back(window);
+        } else {
+            std::fprintf(stderr, "session end: message %#x could not be sent to %s window %p\n",
+                         message, ClassNameOf(window).c_str(), static_cast<void*>(window));
         }
     }
     while (answers.pending > 0 && GetTickCount64() < deadline &&
@@ -314,6 +336,14 @@ bool SendToAll(const std::vector<HWND>& windows, HANDLE process, UINT message, W
         MSG pending;
         while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageA(&pending);
+        }
+    }
+    RoundsWaiting().erase(round);
+    if (answers.pending > 0 && WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+        for (const HWND window : answers.unanswered) {
+            std::fprintf(stderr, "session end: no answer to message %#x from %s window %p of thread %lu\n",
+                         message, ClassNameOf(window).c_str(), static_cast<void*>(window),
+                         GetWindowThreadProcessId(window, nullptr));
         }
     }
     return !answers.refused;
@@ -847,13 +877,35 @@ SessionEndAnswer EndSessionPart(DriverParts& parts, int pid, Seconds timeout) {
         GetTickCount64() + static_cast<ULONGLONG>(std::chrono::duration<double, std::milli>(timeout).count());
     SessionEndAnswer answer;
     answer.windows = windows.size();
+    // The threads the windows belong to: a program that ends inside its handler answers only
+    // as its thread ends, and its process ends a moment later, once the system has ended its
+    // other threads; one that returned from the handler still runs its thread.
+    std::vector<HANDLE> threads;
+    for (const HWND window : windows) {
+        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+        if (const HANDLE handle = OpenThread(SYNCHRONIZE, FALSE, thread)) {
+            threads.push_back(handle);
+        }
+    }
     // As the system does: the question first, and the end only when every window agreed.
     answer.agreed = SendToAll(windows, process, WM_QUERYENDSESSION, 0, deadline);
     SendToAll(windows, process, WM_ENDSESSION, answer.agreed ? TRUE : FALSE, deadline);
     if (answer.agreed && WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
-        answer.stillRunning = true;
-        TerminateProcess(process, 99);
-        WaitForSingleObject(process, INFINITE);
+        const bool threadsEnded = std::all_of(threads.begin(), threads.end(), [](HANDLE thread) {
+            return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+        });
+        const ULONGLONG left = deadline > GetTickCount64() ? deadline - GetTickCount64() : 0;
+        if (!threadsEnded || WaitForSingleObject(process, static_cast<DWORD>(left)) != WAIT_OBJECT_0) {
+            std::fprintf(stderr, "session end: the program still ran once its %zu windows were told; "
+                                 "their threads %s\n",
+                         windows.size(), threadsEnded ? "had ended, the process had not" : "still ran");
+            answer.stillRunning = true;
+            TerminateProcess(process, 99);
+            WaitForSingleObject(process, INFINITE);
+        }
+    }
+    for (const HANDLE thread : threads) {
+        CloseHandle(thread);
     }
     return answer;
 }
