@@ -45,9 +45,11 @@ TEST_F(KeyboardOrder, TabReachesTheButtonAndSpacePressesIt) {
 
     // The button shows a focus frame once Tab has brought the focus to it. Space must not go
     // out before that: until the engine has worked through the Tab, the pane still has the focus.
+    // The engine first asks its web process whether the page takes the Tab: with the sanitizers,
+    // on a loaded machine, the frame was seen still missing after ten seconds.
     const Picture before = driver_.PictureOf(window).Region(Layout().button);
     driver_.Key("Tab");
-    ASSERT_TRUE(Within(10s, [&] {
+    ASSERT_TRUE(Within(30s, [&] {
         if (windows) {
             return focusOn("Button");
         }
