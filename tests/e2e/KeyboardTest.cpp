@@ -45,11 +45,20 @@ TEST_F(KeyboardOrder, TabReachesTheButtonAndSpacePressesIt) {
 
     // The button shows a focus frame once Tab has brought the focus to it. Space must not go
     // out before that: until the engine has worked through the Tab, the pane still has the focus.
-    // The engine first asks its web process whether the page takes the Tab: with the sanitizers,
-    // on a loaded machine, the frame was seen still missing after ten seconds.
-    const Picture before = driver_.PictureOf(window).Region(Layout().button);
+    // The button is drawn as in an inactive window until the toolkit has seen the window
+    // become active, a moment after the window manager says it is: the picture to compare
+    // with is taken once the button's look holds still.
+    Picture before = driver_.PictureOf(window).Region(Layout().button);
+    if (!windows) {
+        ASSERT_TRUE(Holds(10s, [&] {
+            const Picture now = driver_.PictureOf(window).Region(Layout().button);
+            const bool still = now.ChangedPixels(before) == 0;
+            before = now;
+            return still;
+        })) << "the button's look never held still";
+    }
     driver_.Key("Tab");
-    ASSERT_TRUE(Within(30s, [&] {
+    ASSERT_TRUE(Within(10s, [&] {
         if (windows) {
             return focusOn("Button");
         }
